@@ -1,0 +1,26 @@
+# Warning and sanitizer flags shared by every target of the project.
+add_library(pipwick_flags INTERFACE)
+target_compile_options(pipwick_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+                       -Wno-unused-parameter)
+if(PIPWICK_WERROR)
+  target_compile_options(pipwick_flags INTERFACE -Werror)
+endif()
+if(PIPWICK_SANITIZE)
+  set(_san "-fsanitize=${PIPWICK_SANITIZE}" -fno-omit-frame-pointer)
+  if(PIPWICK_SANITIZE MATCHES "undefined")
+    list(APPEND _san -fno-sanitize-recover=undefined)
+  endif()
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+target_include_directories(pipwick_flags INTERFACE ${PROJECT_SOURCE_DIR})
+
+# pipwick_sources(VAR DIR...) collects the .cpp files of the given folders.
+function(pipwick_sources var)
+  set(_all "")
+  foreach(dir ${ARGN})
+    file(GLOB _found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND _all ${_found})
+  endforeach()
+  set(${var} ${_all} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,129 @@
+#pragma once
+// Plain value types of the runtime: points, sizes, rectangles, colours, transforms.
+
+#include <cmath>
+#include <cstdint>
+
+namespace pw {
+
+struct Vec2 {
+    float x = 0;
+    float y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator-() const { return {-x, -y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    Vec2 operator/(float s) const { return {x / s, y / s}; }
+    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Vec2& o) const { return !(*this == o); }
+    float length() const { return std::sqrt(x * x + y * y); }
+    float lengthSquared() const { return x * x + y * y; }
+    float distance(const Vec2& o) const { return (*this - o).length(); }
+    float dot(const Vec2& o) const { return x * o.x + y * o.y; }
+    float cross(const Vec2& o) const { return x * o.y - y * o.x; }
+    Vec2 getNormalized() const {
+        float l = length();
+        return l > 0 ? Vec2(x / l, y / l) : Vec2();
+    }
+    /// Angle of the vector in radians, counter-clockwise from +x.
+    float getAngle() const { return std::atan2(y, x); }
+};
+inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+
+struct Size {
+    float width = 0;
+    float height = 0;
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    bool operator!=(const Size& o) const { return !(*this == o); }
+};
+
+struct Rect {
+    Vec2 origin;
+    Size size;
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
+    float getMinX() const { return origin.x; }
+    float getMaxX() const { return origin.x + size.width; }
+    float getMidX() const { return origin.x + size.width / 2; }
+    float getMinY() const { return origin.y; }
+    float getMaxY() const { return origin.y + size.height; }
+    float getMidY() const { return origin.y + size.height / 2; }
+    bool containsPoint(const Vec2& p) const {
+        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    }
+    bool intersectsRect(const Rect& r) const {
+        return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
+                 r.getMaxY() < getMinY());
+    }
+    bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
+};
+
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+    bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Color3B& o) const { return !(*this == o); }
+    static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, GRAY;
+};
+
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!=(const Color4B& o) const { return !(*this == o); }
+};
+
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr Color4F() = default;
+    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    explicit Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+};
+
+/// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct AffineTransform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    static AffineTransform identity() { return {}; }
+    Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// this applied after `inner`: (this * inner)(p) = this(inner(p)).
+    AffineTransform operator*(const AffineTransform& inner) const {
+        AffineTransform r;
+        r.a = a * inner.a + c * inner.b;
+        r.b = b * inner.a + d * inner.b;
+        r.c = a * inner.c + c * inner.d;
+        r.d = b * inner.c + d * inner.d;
+        r.tx = a * inner.tx + c * inner.ty + tx;
+        r.ty = b * inner.tx + d * inner.ty + ty;
+        return r;
+    }
+    AffineTransform inverse() const {
+        float det = a * d - b * c;
+        if (det == 0) return {};
+        float id = 1.0f / det;
+        AffineTransform r;
+        r.a = d * id;
+        r.b = -b * id;
+        r.c = -c * id;
+        r.d = a * id;
+        r.tx = (c * ty - d * tx) * id;
+        r.ty = (b * tx - a * ty) * id;
+        return r;
+    }
+};
+
+constexpr float kPi = 3.14159265358979323846f;
+inline float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+inline float radiansToDegrees(float rad) { return rad * 180.0f / kPi; }
+
+}  // namespace pw

@@ -1,0 +1,58 @@
+#include "hosts/headless/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace pipwick {
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& flags,
+                                              std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            cl.positional_.push_back(a);
+            continue;
+        }
+        std::string name = a.substr(2);
+        std::string value;
+        size_t eq = name.find('=');
+        bool isFlag = std::find(flags.begin(), flags.end(), name) != flags.end();
+        if (eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (!isFlag) {
+            if (i + 1 >= args.size()) {
+                error = "option --" + name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        cl.values_[name] = value;
+    }
+    return cl;
+}
+
+std::string CommandLine::get(const std::string& name, const std::string& fallback) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+std::optional<long> CommandLine::getInt(const std::string& name, bool& ok) const {
+    ok = true;
+    auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    const char* s = it->second.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (*s == '\0' || *end != '\0' || errno == ERANGE) {
+        ok = false;
+        return std::nullopt;
+    }
+    return v;
+}
+
+}  // namespace pipwick

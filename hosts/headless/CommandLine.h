@@ -1,0 +1,30 @@
+#pragma once
+// Parsing of "pipwick COMMAND [--option value] [--flag]" arguments.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pipwick {
+
+class CommandLine {
+public:
+    /// Parses args (without the program and command names). `flags` lists the options that
+    /// take no value. Returns std::nullopt and sets `error` on a malformed line.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args,
+                                            const std::vector<std::string>& flags,
+                                            std::string& error);
+
+    bool has(const std::string& name) const { return values_.count(name) != 0; }
+    std::string get(const std::string& name, const std::string& fallback = "") const;
+    /// The option as an integer; std::nullopt when absent; `ok` false when not a number.
+    std::optional<long> getInt(const std::string& name, bool& ok) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> positional_;
+};
+
+}  // namespace pipwick

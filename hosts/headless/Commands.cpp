@@ -1,0 +1,45 @@
+#include "hosts/headless/Commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace pipwick {
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+    };
+    return table;
+}
+
+namespace {
+
+void printHelp(FILE* out) {
+    std::fprintf(out,
+                 "pipwick: the Pipwick bubble-shooter, headless.\n\n"
+                 "Usage: pipwick COMMAND [OPTIONS]\n\n"
+                 "Commands:\n");
+    for (const Command& c : commands()) {
+        std::fprintf(out, "  %-8s %s\n           %s\n", c.name, c.summary, c.usage);
+    }
+    std::fprintf(out,
+                 "\nCommon options:\n"
+                 "  --res DIR   read resources from DIR (the folder holding res/)\n"
+                 "  --seed S    seed of the game's random generator\n"
+                 "\nExit codes: 0 success, 1 the command found problems, 2 bad usage.\n");
+}
+
+}  // namespace
+
+int runPipwick(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    for (const Command& c : commands()) {
+        if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    std::fprintf(stderr, "pipwick: unknown command '%s' (see pipwick --help)\n", args[0].c_str());
+    return 2;
+}
+
+}  // namespace pipwick

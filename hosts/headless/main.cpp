@@ -1,0 +1,5 @@
+#include "hosts/headless/Commands.h"
+
+int main(int argc, char** argv) {
+    return pipwick::runPipwick(std::vector<std::string>(argv + 1, argv + argc));
+}
