@@ -1,0 +1,120 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include <json/json.h>
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+
+namespace pw {
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
+    auto* frame = new SpriteFrame();
+    frame->texture_ = texture;
+    if (texture) texture->retain();
+    frame->rect_ = rect;
+    frame->originalSize_ = rect.size;
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_) texture_->release();
+}
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return cache;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+float number(const Json::Value& v, const char* key) {
+    const Json::Value& n = v[key];
+    return n.isNumeric() ? n.asFloat() : 0.0f;
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
+    if (loadedSheets_.count(sheetFile)) return true;
+    std::string text = FileUtils::getInstance()->getStringFromFile(sheetFile);
+    if (text.empty()) {
+        log("sprite sheet '%s' not found", sheetFile.c_str());
+        return false;
+    }
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject() ||
+        !root["frames"].isObject()) {
+        log("sprite sheet '%s' is malformed", sheetFile.c_str());
+        return false;
+    }
+    std::string image = root["meta"].isObject() && root["meta"]["image"].isString()
+                            ? root["meta"]["image"].asString()
+                            : std::string();
+    if (image.empty()) {
+        log("sprite sheet '%s' names no picture", sheetFile.c_str());
+        return false;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(sheetFile) + image);
+    if (!texture) return false;
+    const Json::Value& frames = root["frames"];
+    for (const std::string& name : frames.getMemberNames()) {
+        const Json::Value& f = frames[name];
+        if (!f.isObject() || !f["frame"].isObject()) continue;
+        const Json::Value& r = f["frame"];
+        Rect rect(number(r, "x"), number(r, "y"), number(r, "w"), number(r, "h"));
+        // Clamp to the picture so that a bad sheet can never read outside the texture.
+        if (rect.origin.x < 0 || rect.origin.y < 0 || rect.size.width < 0 || rect.size.height < 0 ||
+            rect.getMaxX() > texture->getWidth() || rect.getMaxY() > texture->getHeight()) {
+            log("sprite sheet '%s': frame '%s' lies outside its picture", sheetFile.c_str(),
+                name.c_str());
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::create(texture, rect);
+        if (f["sourceSize"].isObject()) {
+            frame->setOriginalSize(Size(number(f["sourceSize"], "w"), number(f["sourceSize"], "h")));
+        }
+        if (f["offset"].isObject()) {
+            frame->setOffset(Vec2(number(f["offset"], "x"), number(f["offset"], "y")));
+        }
+        addSpriteFrame(frame, name);
+    }
+    loadedSheets_.insert(sheetFile);
+    return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& sheetFile) const {
+    return loadedSheets_.count(sheetFile) != 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    SpriteFrame*& slot = frames_[name];
+    if (slot) slot->release();
+    slot = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& kv : frames_) kv.second->release();
+    frames_.clear();
+    loadedSheets_.clear();
+}
+
+}  // namespace pw
