@@ -32,10 +32,21 @@ public:
     ~UserDefault();
 
 private:
+    enum class OpenResult { Ready, NotADatabase, Failed };
+
     explicit UserDefault(std::string path);
-    // ... implementation members belong to the .cpp's owner.
+    OpenResult open();
+    void close();
+    bool moveAside();
+    /// Reads the stored integer of `key`; false when the key is missing or unreadable.
+    bool readValue(const char* key, int* value);
+    void writeValue(const char* key, int value);
+
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
 };
 
 }  // namespace pw

@@ -1,0 +1,171 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/Log.h"
+
+namespace pw {
+namespace {
+
+std::unique_ptr<FileUtils>& instance() {
+    static std::unique_ptr<FileUtils> inst;
+    return inst;
+}
+
+std::string withSlash(std::string path) {
+    if (path.empty()) return "./";
+    if (path.back() != '/') path += '/';
+    return path;
+}
+
+// A name with a NUL byte cannot name a file: the C calls would see only its first part.
+bool isRegularFile(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reads a regular file to its end; anything else (missing, a folder, a pipe, a read error)
+// gives empty bytes. O_NONBLOCK keeps a FIFO swapped in after the check from blocking open.
+std::vector<unsigned char> readRegularFile(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::vector<unsigned char> bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // One byte more than the size seen, so that a file of that size ends in one read.
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t used = 0;
+        for (;;) {
+            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                used = 0;
+                break;
+            }
+            if (n == 0) break;
+            used += static_cast<size_t>(n);
+        }
+        bytes.resize(used);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// mkdir -p with owner-only permissions for every folder it creates.
+bool makeDirectories(const std::string& dir) {
+    for (size_t pos = dir.find('/', 1); pos != std::string::npos; pos = dir.find('/', pos + 1)) {
+        std::string part = dir.substr(0, pos);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+}
+
+// The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "pipwick/";
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return "./pipwick/";
+    return withSlash(home) + ".local/share/pipwick/";
+}
+
+}  // namespace
+
+FileUtils::FileUtils() = default;
+
+FileUtils* FileUtils::getInstance() {
+    auto& inst = instance();
+    if (!inst) inst.reset(new FileUtils());
+    return inst.get();
+}
+
+void FileUtils::destroyInstance() {
+    instance().reset();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& p : paths)
+        searchPaths_.push_back(withSlash(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string stored = withSlash(path);
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), std::move(stored));
+    } else {
+        searchPaths_.push_back(std::move(stored));
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isCacheFile(name)) return name;
+    if (name.front() == '/' || searchPaths_.empty()) return isRegularFile(name) ? name : "";
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return {};
+    return readRegularFile(path);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<unsigned char> bytes = getDataFromFile(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (!makeDirectories(path)) {
+        log("cannot create the writable folder %s: %s", path.c_str(), std::strerror(errno));
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = path.empty() ? std::string() : withSlash(path);
+}
+
+void FileUtils::setCacheFileData(const std::string& name, std::vector<unsigned char> bytes) {
+    cache_[name] = std::move(bytes);
+}
+
+std::vector<unsigned char> FileUtils::getCacheFileData(const std::string& name) const {
+    auto it = cache_.find(name);
+    if (it == cache_.end()) return {};
+    return it->second;
+}
+
+}  // namespace pw
