@@ -24,8 +24,15 @@ public:
 
 /// One thing the recording backend heard.
 struct AudioEvent {
-    enum class Kind { PlayMusic, StopMusic, PauseMusic, ResumeMusic, PlayEffect, StopEffect,
-                      StopAllEffects };
+    enum class Kind {
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects
+    };
     Kind kind;
     std::string path;  // for PlayMusic / PlayEffect
     bool loop = false;
@@ -80,6 +87,7 @@ private:
     AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
     bool musicPlaying_ = false;
+    bool musicSelected_ = false;  // played and not stopped; paused music stays selected
 };
 
 }  // namespace pw
