@@ -4,7 +4,15 @@
 
 namespace pw {
 
+namespace {
+std::optional<unsigned> gStartupSeed;
+}
+
 void seedGameRandom(unsigned seed) { std::srand(seed); }
+
+void seedGameRandomAtStartup(unsigned fallback) { std::srand(gStartupSeed.value_or(fallback)); }
+
+void setStartupSeed(std::optional<unsigned> seed) { gStartupSeed = seed; }
 
 EffectRandom& EffectRandom::getInstance() {
     static EffectRandom instance;

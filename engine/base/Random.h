@@ -5,12 +5,18 @@
 //  - the runtime's own (particles and other effects), which never touches rand().
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace pw {
 
 /// Seeds the game's generator (srand).
 void seedGameRandom(unsigned seed);
+/// The start-up seeding: the fixed seed when one is set (tests, `pipwick --seed`), else
+/// `fallback` (the game passes the current time).
+void seedGameRandomAtStartup(unsigned fallback);
+/// Fixes the seed that start-up uses; std::nullopt returns to the fallback.
+void setStartupSeed(std::optional<unsigned> seed);
 
 /// The runtime's private generator for visual effects.
 class EffectRandom {

@@ -1,0 +1,28 @@
+#include "game/app/GameApp.h"
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "game/app/kvMainControl.h"
+#include "game/data/ResourcePack.h"
+
+namespace GameApp {
+
+void applicationDidFinishLaunching() {
+    initCacheFile(true);
+    pw::Director* director = pw::Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    GameInit();
+}
+
+void applicationDidEnterBackground() {
+    pw::Director::getInstance()->pause();
+    pw::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void applicationWillEnterForeground() {
+    pw::Director::getInstance()->resume();
+    pw::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+}  // namespace GameApp

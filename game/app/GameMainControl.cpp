@@ -1,0 +1,17 @@
+#include "game/app/GameMainControl.h"
+
+#include "game/board/kvGameLayer.h"
+#include "game/data/GameConfig.h"
+
+GameConfig* GameMainControl::createConfig() {
+    auto* config = new GameConfig();
+    GameConfig::setInst(config);
+    config->init();
+    return config;
+}
+
+kvPopupLayer* GameMainControl::createFinishLayer() { return nullptr; }
+
+kvGameLayer* GameMainControl::createGameLayer() { return kvGameLayer::create(); }
+
+kvGameLayer* GameMainControl::createGameEditorLayer() { return nullptr; }

@@ -1,0 +1,291 @@
+#include "game/app/kvMainControl.h"
+
+#include <cstdlib>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameMainControl.h"
+#include "game/app/kvLoadingLayer.h"
+#include "game/app/kvSignListener.h"
+#include "game/app/qzGameSound.h"
+#include "game/board/kvGameLayer.h"
+#include "game/bridge/qzGameJava.h"
+#include "game/data/GameConfig.h"
+#include "game/data/Resource.h"
+#include "game/screens/kvPopupLayer.h"
+
+namespace {
+kvMainControl* gMainControl = nullptr;
+}
+
+kvMainControl::kvMainControl() : autoFit_(new AutoFit()) {}
+
+kvMainControl::~kvMainControl() {
+    qzGameJavaCallControl::getInst()->removeListener(this);
+    delete autoFit_;
+    delete qzGameAdControl::getInst();
+    qzGameAdControl::setInst(nullptr);
+    delete qzGamePluginService::getInst();
+    qzGamePluginService::setInst(nullptr);
+    Resource::destroyInstance();
+    if (GameConfig::getInst() == config_) GameConfig::setInst(nullptr);
+    delete config_;
+    clearAroundPlayers();
+    if (gMainControl == this) gMainControl = nullptr;
+}
+
+kvMainControl* kvMainControl::getInst() { return gMainControl; }
+void kvMainControl::setInst(kvMainControl* p) { gMainControl = p; }
+
+// --- host call-backs ----------------------------------------------------------------------
+
+void kvMainControl::onJavaCall(int kind, int value, int extra) {
+    if (kind != 0) return;
+    if (config_) config_->signStatus = value;
+    pw::Director* director = pw::Director::getInstance();
+    for (int tag : {PopupTag::kFinish, PopupTag::kStartLayer}) {
+        if (auto* screen = dynamic_cast<kvSignListener*>(director->getRunningSceneChildByTag(tag))) {
+            screen->setSign(value);
+        }
+    }
+}
+
+int kvMainControl::onJavaCallLeaderBoard(const char* name, const char* rank, const char* score,
+                                         const char* id, int value) {
+    pw::log("name = %s\n", name ? name : "");
+    auto* player = new kvLeaderBoardPlayer{name ? name : "", rank ? rank : "", score ? score : "",
+                                           id ? id : ""};
+    aroundPlayers_.push_back(player);
+    return 0;
+}
+
+void kvMainControl::clearAroundPlayers() {
+    for (kvLeaderBoardPlayer* p : aroundPlayers_) delete p;
+    aroundPlayers_.clear();
+}
+
+// --- start-up -----------------------------------------------------------------------------
+
+bool kvMainControl::init() {
+    pw::seedGameRandomAtStartup(static_cast<unsigned>(pw::Clock::now()));
+    config_ = createConfig();
+    computeScreenFit();
+
+    kvLoadingLayer* loading = kvLoadingLayer::create();
+    pw::Sprite* picture = pw::Sprite::create("res/loading_bg.png");
+    if (!picture->getTexture()) {
+        initResourse();
+        start();
+        return true;
+    }
+    kvLoadingLayer::stretchToFrame(picture);
+    loading->addChild(picture, -3);
+    pw::Scene* scene = pw::Scene::create();
+    scene->addChild(loading);
+    pw::Director::getInstance()->runWithScene(scene);
+    initResourse();
+    return true;
+}
+
+void kvMainControl::initResourse() {
+    if (!qzGameAdControl::getInst()) qzGameAdControl::setInst(new qzGameAdControl());
+    qzGameAdControl* ads = qzGameAdControl::getInst();
+    ads->onAdEvent(AD_INIT);
+    ads->onAdEvent(AD_LAUNCH);
+    if (config_) config_->preLoadPlist();
+
+    qzGameJavaCallControl* calls = qzGameJavaCallControl::getInst();
+    if (calls->hasListener(this)) {
+        calls->removeListener(this);
+    } else {
+        calls->addListener(this);
+    }
+
+    delete qzGamePluginService::getInst();
+    auto* plugins = new qzGamePluginService();
+    qzGamePluginService::setInst(plugins);
+    plugins->init(static_cast<EPLUGINTYPE>(0));
+
+    qzGameSound& sound = qzGameSound::getInstance();
+    pw::UserDefault* store = pw::UserDefault::getInstance();
+    sound.bgSound = store->getIntegerForKey("bgSound", 0);
+    sound.effectSound = store->getIntegerForKey("effectSound", 0);
+    std::string menuMusic;
+    if (config_ && !config_->bgSoundPath.empty()) menuMusic = config_->bgSoundPath[0];
+    qzGameSound::selectMusic(menuMusic);
+
+    if (config_ && config_->hasRemoveAds()) ads->setBannerVisible(false);
+}
+
+void kvMainControl::start() {
+    pw::Scene* scene = createStartScene();
+    if (scene) pw::Director::getInstance()->runWithScene(scene);
+}
+
+void kvMainControl::computeScreenFit() {
+    pw::Director* director = pw::Director::getInstance();
+    pw::Size frame = director->getFrameSize();
+    float dw = config_ ? config_->defaultWidth : 480.f;
+    float dh = config_ ? config_->defaultHeight : 800.f;
+    *autoFit_ = AutoFit::compute(frame.width, frame.height, dw, dh);
+    director->setDesignResolutionSize(autoFit_->scale * dw, autoFit_->scale * dh,
+                                      pw::ResolutionPolicy::NO_BORDER);
+}
+
+bool kvMainControl::wpKeyBackClick() {
+    if (pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kStartLayer)) return false;
+    toStartScene();
+    return true;
+}
+
+// --- scene switches -----------------------------------------------------------------------
+
+pw::Scene* kvMainControl::toStartScene() {
+    pw::Scene* scene = createStartScene();
+    if (scene) pw::Director::getInstance()->replaceScene(scene);
+    return scene;
+}
+
+pw::Scene* kvMainControl::toGameScene() {
+    pw::Scene* scene = createGameScene();
+    if (scene) pw::Director::getInstance()->replaceScene(scene);
+    return scene;
+}
+
+pw::Scene* kvMainControl::toChooseScene(bool first, bool second) {
+    chooseFirst_ = first;
+    chooseSecond_ = second;
+    pw::Scene* scene = createChooseScene();
+    if (scene) pw::Director::getInstance()->replaceScene(scene);
+    gameLayer_ = nullptr;
+    return scene;
+}
+
+// --- popups -------------------------------------------------------------------------------
+
+kvPopupLayer* kvMainControl::findPopup(int tag, pw::Node* parent) {
+    if (!parent) parent = pw::Director::getInstance()->getRunningScene();
+    return parent ? dynamic_cast<kvPopupLayer*>(parent->getChildByTag(tag)) : nullptr;
+}
+
+kvPopupLayer* kvMainControl::openPopup(pw::Node* parent, kvPopupLayer* popup, int tag, int z,
+                                       float delay) {
+    if (!parent || !popup) return nullptr;
+    parent->addChild(popup, z, tag);
+    popup->display(delay);
+    return popup;
+}
+
+namespace {
+pw::Node* runningScene() { return pw::Director::getInstance()->getRunningScene(); }
+}  // namespace
+
+kvPopupLayer* kvMainControl::addPauseLayer() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kPause)) return open;
+    return openPopup(runningScene(), createPauseLayer(), PopupTag::kPause, 10, 0);
+}
+
+bool kvMainControl::removePauseLayer() {
+    kvPopupLayer* open = findPopup(PopupTag::kPause);
+    if (open) open->dismiss();
+    return open != nullptr;
+}
+
+kvPopupLayer* kvMainControl::addFinishLayer() {
+    return openPopup(runningScene(), createFinishLayer(), PopupTag::kFinish, 10, 0);
+}
+
+bool kvMainControl::removeFinishLayer() {
+    kvPopupLayer* open = findPopup(PopupTag::kFinish);
+    if (open) open->dismiss();
+    return open != nullptr;
+}
+
+kvPopupLayer* kvMainControl::addStartGameLayer(pw::Scene* scene, float delay) {
+    pw::Node* parent = scene ? scene : runningScene();
+    if (kvPopupLayer* open = findPopup(PopupTag::kStartGame, parent)) return open;
+    return openPopup(parent, createStartGameLayer(), PopupTag::kStartGame, 10, delay);
+}
+
+bool kvMainControl::removeStartGameLayer() {
+    kvPopupLayer* open = findPopup(PopupTag::kStartGame);
+    if (open) open->dismiss();
+    return open != nullptr;
+}
+
+kvPopupLayer* kvMainControl::addShopLayer(int tab) {
+    if (kvPopupLayer* open = findPopup(PopupTag::kShop)) return open;
+    return openPopup(runningScene(), createShopLayer(tab), PopupTag::kShop, 20, 0);
+}
+
+void kvMainControl::removeShopLayer() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kShop)) open->dismiss();
+}
+
+kvPopupLayer* kvMainControl::addBuyPropUI(int item) {
+    if (kvPopupLayer* open = findPopup(PopupTag::kBuyProp)) return open;
+    return openPopup(runningScene(), createPropUI(item), PopupTag::kBuyProp, 16, 0);
+}
+
+void kvMainControl::removeBuyPropUI() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kBuyProp)) open->dismiss();
+}
+
+kvPopupLayer* kvMainControl::addBuyTiliUI(pw::Scene* scene, float delay) {
+    pw::Node* parent = scene ? scene : runningScene();
+    if (kvPopupLayer* open = findPopup(PopupTag::kBuyTili, parent)) return open;
+    return openPopup(parent, createTiliUI(), PopupTag::kBuyTili, 15, delay);
+}
+
+void kvMainControl::removeBuyTiliUI() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kBuyTili)) open->dismiss();
+}
+
+kvPopupLayer* kvMainControl::addTutorialUI(pw::Node* layer, int type, bool flag) {
+    if (kvPopupLayer* open = findPopup(PopupTag::kTutorial)) return open;
+    return openPopup(runningScene(), createTutorialUI(layer, type, flag), PopupTag::kTutorial, 15, 0);
+}
+
+bool kvMainControl::removeTutorialUI() {
+    kvPopupLayer* open = findPopup(PopupTag::kTutorial);
+    if (open) open->dismiss();
+    return open != nullptr;
+}
+
+kvPopupLayer* kvMainControl::addDailyRewardUI(pw::Scene* scene, float delay) {
+    pw::Node* parent = scene ? scene : runningScene();
+    return openPopup(parent, createDailyRewardUI(), PopupTag::kDailyReward, 15, delay);
+}
+
+void kvMainControl::removeDailyRewardUI() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kDailyReward)) open->dismiss();
+}
+
+kvPopupLayer* kvMainControl::addGiftLayer(int pack, int after, int propIndex) {
+    if (kvPopupLayer* open = findPopup(PopupTag::kGift)) return open;
+    return openPopup(runningScene(), createGiftLayer(pack, after, propIndex), PopupTag::kGift, 20, 0);
+}
+
+kvPopupLayer* kvMainControl::addLuckyWheelUI() {
+    if (kvPopupLayer* open = findPopup(PopupTag::kLuckyWheel)) return open;
+    return openPopup(runningScene(), createLuckyWheel(), PopupTag::kLuckyWheel, 20, 0);
+}
+
+// --- process entry points -----------------------------------------------------------------
+
+void GameInit() {
+    auto* control = new GameMainControl();
+    kvMainControl::setInst(control);
+    control->init();
+}
+
+void GameUnit() {
+    delete kvMainControl::getInst();
+    kvMainControl::setInst(nullptr);
+}

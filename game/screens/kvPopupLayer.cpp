@@ -1,0 +1,3 @@
+#include "game/screens/kvPopupLayer.h"
+
+bool kvPopupLayer::init() { return initWithColor(pw::Color4B(0, 0, 0, backgroundOpacity())); }
