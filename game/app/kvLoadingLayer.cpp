@@ -33,7 +33,9 @@ void kvLoadingLayer::update(float) {
             },
             0, "toStart");
     }
-    frameCounter_ = 1;
+    // The frame that loads counts as the first of the next five: sheets land on frames 7,
+    // 12, 17, ... and the end is found five frames after the last sheet.
+    frameCounter_ = 2;
 }
 
 void kvLoadingLayer::stretchToFrame(pw::Sprite* picture) {

@@ -11,12 +11,19 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameApp.h"
+#include "game/app/kvMainControl.h"
+#include "game/bridge/qzGameHost.h"
+#include "game/bridge/qzGameRecordingHost.h"
 
 namespace pwtest {
 
 Harness::Harness() : Harness(Options()) {}
 
-Harness::Harness(const Options& options) : log_(std::make_shared<std::vector<std::string>>()) {
+Harness::Harness(const Options& options)
+    : log_(std::make_shared<std::vector<std::string>>()),
+      host_(std::make_unique<qzGameRecordingHost>()) {
+    qzGameHost::setInstance(host_.get());
     pw::Director::getInstance()->reset();
     pw::FileUtils::destroyInstance();
     pw::UserDefault::destroyInstance();
@@ -25,6 +32,7 @@ Harness::Harness(const Options& options) : log_(std::make_shared<std::vector<std
     if (!options.resourceRoot.empty()) files->setSearchPaths({options.resourceRoot});
     pw::Clock::setFixed(options.clock);
     pw::seedGameRandom(options.seed);
+    pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
     pw::AudioEngine::getInstance()->setBackend(std::make_unique<pw::RecordingAudioBackend>());
     auto lines = log_;
@@ -37,11 +45,19 @@ Harness::Harness(const Options& options) : log_(std::make_shared<std::vector<std
 }
 
 Harness::~Harness() {
+    if (gameBooted_) GameUnit();
     pw::Director::getInstance()->reset();
+    qzGameHost::setInstance(nullptr);
+    pw::setStartupSeed(std::nullopt);
     pw::UserDefault::destroyInstance();
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);
     pw::setLogSink(nullptr);
+}
+
+void Harness::bootGame() {
+    gameBooted_ = true;
+    GameApp::applicationDidFinishLaunching();
 }
 
 void Harness::step(int frames, float dt) {

@@ -18,6 +18,8 @@ class Node;
 class RecordingAudioBackend;
 }  // namespace pw
 
+class qzGameRecordingHost;
+
 namespace pwtest {
 
 class Harness {
@@ -36,6 +38,11 @@ public:
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
+
+    /// Launches the whole game as a phone would (resource pack, main control, loading
+    /// screen), with the recording host installed. The game is shut down with the harness.
+    void bootGame();
+    qzGameRecordingHost& host() const { return *host_; }
 
     const std::string& writableDir() const { return dir_.path(); }
     const TempDir& dir() const { return dir_; }
@@ -77,6 +84,8 @@ public:
 private:
     TempDir dir_;
     std::shared_ptr<std::vector<std::string>> log_;
+    std::unique_ptr<qzGameRecordingHost> host_;
+    bool gameBooted_ = false;
 };
 
 }  // namespace pwtest
