@@ -29,8 +29,7 @@ kvMainControl::kvMainControl() : autoFit_(new AutoFit()) {}
 kvMainControl::~kvMainControl() {
     qzGameJavaCallControl::getInst()->removeListener(this);
     delete autoFit_;
-    delete qzGameAdControl::getInst();
-    qzGameAdControl::setInst(nullptr);
+    // The ad control stays: the host may still call into it from its own threads.
     delete qzGamePluginService::getInst();
     qzGamePluginService::setInst(nullptr);
     Resource::destroyInstance();
@@ -94,7 +93,6 @@ bool kvMainControl::init() {
 }
 
 void kvMainControl::initResourse() {
-    if (!qzGameAdControl::getInst()) qzGameAdControl::setInst(new qzGameAdControl());
     qzGameAdControl* ads = qzGameAdControl::getInst();
     ads->onAdEvent(AD_INIT);
     ads->onAdEvent(AD_LAUNCH);
