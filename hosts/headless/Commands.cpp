@@ -5,8 +5,15 @@
 
 namespace pipwick {
 
+int checkCommand(const std::vector<std::string>& args);  // CheckCommand.cpp
+int packCommand(const std::vector<std::string>& args);   // PackCommand.cpp
+
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
+        {"check", "[--res DIR]  (default: ./res when present, else the source tree's res/)",
+         "validate the configuration and every level; exit 1 on any problem", checkCommand},
+        {"pack", "--in DIR --out FILE  (entries named DIR's name/path, e.g. res/config)",
+         "build a resource pack from a folder", packCommand},
     };
     return table;
 }

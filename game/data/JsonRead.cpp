@@ -1,0 +1,66 @@
+#include "game/data/JsonRead.h"
+
+#include <climits>
+#include <cmath>
+#include <exception>
+
+namespace jsonread {
+
+namespace {
+const Json::Value kNull;
+}
+
+bool parse(const std::string& text, Json::Value& out) {
+    out = Json::Value();
+    Json::Reader reader(Json::Features::all());  // comments allowed
+    try {
+        // The reader bounds its nesting depth and throws past it; hostile input lands here.
+        if (reader.parse(text, out, false)) return true;
+    } catch (const std::exception&) {
+    }
+    out = Json::Value();
+    return false;
+}
+
+const Json::Value& field(const Json::Value& v, const char* key) {
+    if (!v.isObject()) return kNull;
+    const Json::Value* found = v.find(key, key + std::char_traits<char>::length(key));
+    return found ? *found : kNull;
+}
+
+const Json::Value& at(const Json::Value& v, int i) {
+    if (!v.isArray() || i < 0 || static_cast<Json::ArrayIndex>(i) >= v.size()) return kNull;
+    return v[static_cast<Json::ArrayIndex>(i)];
+}
+
+int size(const Json::Value& v) {
+    if (!v.isArray()) return 0;
+    return v.size() > static_cast<Json::ArrayIndex>(INT_MAX) ? INT_MAX : static_cast<int>(v.size());
+}
+
+int toInt(const Json::Value& v, int fallback) {
+    if (v.isBool()) return v.asBool() ? 1 : 0;
+    if (v.isInt()) return v.asInt();
+    if (v.isUInt() || v.isUInt64()) return INT_MAX;
+    if (v.isInt64()) return v.asInt64() < 0 ? INT_MIN : INT_MAX;
+    if (v.isDouble()) {
+        double d = v.asDouble();
+        if (std::isnan(d)) return fallback;
+        if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        return static_cast<int>(d);
+    }
+    return fallback;
+}
+
+float toFloat(const Json::Value& v, float fallback) {
+    if (v.isBool()) return v.asBool() ? 1.f : 0.f;
+    if (v.isNumeric()) return static_cast<float>(v.asDouble());
+    return fallback;
+}
+
+std::string toString(const Json::Value& v, const std::string& fallback) {
+    return v.isString() ? v.asString() : fallback;
+}
+
+}  // namespace jsonread

@@ -1,0 +1,233 @@
+#include "game/data/ResourcePack.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace ResourcePack {
+
+namespace {
+
+// A byte buffer seen by minizip as a file: reads, writes (growing the buffer), seeks.
+struct MemoryFile {
+    std::vector<unsigned char>* bytes;  // the buffer written to (null when read-only)
+    const unsigned char* data;
+    uint64_t size;
+    uint64_t pos = 0;
+};
+
+voidpf ZCALLBACK memOpen(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* f = static_cast<MemoryFile*>(stream);
+    if (f->pos >= f->size) return 0;
+    uint64_t n = std::min<uint64_t>(size, f->size - f->pos);
+    std::memcpy(buf, f->data + f->pos, n);
+    f->pos += n;
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK memWrite(voidpf, voidpf stream, const void* buf, uLong size) {
+    auto* f = static_cast<MemoryFile*>(stream);
+    if (!f->bytes) return 0;
+    if (f->pos + size > f->bytes->size()) f->bytes->resize(f->pos + size);
+    std::memcpy(f->bytes->data() + f->pos, buf, size);
+    f->pos += size;
+    f->data = f->bytes->data();
+    f->size = f->bytes->size();
+    return size;
+}
+
+ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->pos; }
+
+long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* f = static_cast<MemoryFile*>(stream);
+    uint64_t base = 0;
+    switch (origin) {
+        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+        case ZLIB_FILEFUNC_SEEK_CUR: base = f->pos; break;
+        case ZLIB_FILEFUNC_SEEK_END: base = f->size; break;
+        default: return -1;
+    }
+    if (offset > f->size || base > f->size - offset) return -1;
+    f->pos = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memClose(voidpf, voidpf) { return 0; }
+int ZCALLBACK memError(voidpf, voidpf) { return 0; }
+
+zlib_filefunc64_def memoryFunctions(MemoryFile* file) {
+    zlib_filefunc64_def def;
+    def.zopen64_file = memOpen;
+    def.zread_file = memRead;
+    def.zwrite_file = memWrite;
+    def.ztell64_file = memTell;
+    def.zseek64_file = memSeek;
+    def.zclose_file = memClose;
+    def.zerror_file = memError;
+    def.opaque = file;
+    return def;
+}
+
+// Inflates the current entry into `out`; false when it is not exactly `stated` bytes with a
+// good checksum.
+bool readCurrentEntry(unzFile zip, uint64_t stated, std::vector<unsigned char>& out) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    out.assign(static_cast<size_t>(stated), 0);
+    constexpr unsigned kChunk = 64 * 1024;
+    size_t got = 0;
+    bool ok = true;
+    while (got < out.size()) {
+        unsigned want = static_cast<unsigned>(std::min<size_t>(kChunk, out.size() - got));
+        int n = unzReadCurrentFile(zip, out.data() + got, want);
+        if (n <= 0) {
+            ok = false;  // an error, or the data ended before the stated size
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    unsigned char extra;
+    if (ok && unzReadCurrentFile(zip, &extra, 1) != 0) ok = false;  // more than stated
+    // Closing checks the checksum once the whole entry was read.
+    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+void scramble(std::vector<unsigned char>& bytes) {
+    const size_t n = bytes.size();
+    const uint32_t key = static_cast<uint32_t>(n) - kPackKeyOffset;
+    const size_t words = n / 4;
+    for (size_t i = 0; i < words; ++i) {
+        uint32_t k = key + static_cast<uint32_t>(i);
+        unsigned char* w = bytes.data() + 4 * i;
+        for (int b = 0; b < 4; ++b) w[b] ^= static_cast<unsigned char>(k >> (8 * b));
+    }
+    for (size_t i = 4 * words; i < n; ++i) bytes[i] ^= kPackTailByte;
+}
+
+LoadResult load(const std::vector<unsigned char>& pack, pw::FileUtils& files) {
+    LoadResult result;
+    std::vector<unsigned char> plain(pack);
+    scramble(plain);
+    MemoryFile file{nullptr, plain.data(), plain.size()};
+    zlib_filefunc64_def functions = memoryFunctions(&file);
+    unzFile zip = unzOpen2_64(&file, &functions);
+    if (!zip) return result;
+    result.opened = true;
+
+    size_t total = 0;
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            break;
+        }
+        std::string name(info.size_filename, '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                    nullptr, 0, nullptr, 0) != UNZ_OK) {
+            break;
+        }
+        if (name.empty() || name.back() == '/') continue;  // folder entries hold no file
+        std::vector<unsigned char> bytes;
+        if (info.uncompressed_size > kMaxEntryBytes ||
+            info.uncompressed_size > kMaxTotalBytes - total ||
+            !readCurrentEntry(zip, info.uncompressed_size, bytes)) {
+            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            ++result.skipped;
+            continue;
+        }
+        total += bytes.size();
+        files.setCacheFileData(name, std::move(bytes));
+        ++result.loaded;
+    }
+    unzClose(zip);
+    return result;
+}
+
+std::vector<unsigned char> buildFromEntries(
+    const std::vector<std::pair<std::string, std::vector<unsigned char>>>& entries) {
+    std::vector<unsigned char> out;
+    MemoryFile file{&out, nullptr, 0};
+    zlib_filefunc64_def functions = memoryFunctions(&file);
+    zipFile zip = zipOpen2_64(&file, APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!zip) return {};
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info{};
+        info.tmz_date.tm_year = 1980;
+        info.tmz_date.tm_mday = 1;
+        if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
+            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) !=
+                ZIP_OK ||
+            zipCloseFileInZip(zip) != ZIP_OK) {
+            zipClose(zip, nullptr);
+            return {};
+        }
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK) return {};
+    scramble(out);
+    return out;
+}
+
+bool build(const std::string& folder, std::vector<unsigned char>& pack, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path root = fs::path(folder).lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    if (!fs::is_directory(root, ec)) {
+        error = "not a folder: " + folder;
+        return false;
+    }
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> entries;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = (root.filename() / it->path().lexically_relative(root)).generic_string();
+        std::ifstream in(it->path(), std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            error = "cannot read " + it->path().string();
+            return false;
+        }
+        entries.emplace_back(std::move(name), std::move(bytes));
+    }
+    if (ec) {
+        error = "cannot list " + folder + ": " + ec.message();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    pack = buildFromEntries(entries);
+    if (pack.empty()) {
+        error = "cannot build the archive";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ResourcePack
+
+bool initCacheFile(bool load) {
+    pw::FileUtils* files = pw::FileUtils::getInstance();
+    if (!load) {
+        files->clearCacheFiles();
+        return false;
+    }
+    std::string path = files->fullPathForFilename("dat");
+    if (path.empty()) return false;
+    std::vector<unsigned char> pack = files->getDataFromFile(path);
+    ResourcePack::LoadResult r = ResourcePack::load(pack, *files);
+    pw::log("resource pack: %d entries loaded, %d skipped", r.loaded, r.skipped);
+    return r.opened;
+}
