@@ -1,15 +1,11 @@
 #include "game/bridge/qzGameAdControl.h"
 
 #include "game/bridge/qzGameHostCalls.h"
+#include "game/data/GameConfig.h"
 
 namespace {
 
 std::atomic<qzGameAdControl*> g_instance{nullptr};
-
-bool noAdsRemoved() {
-    return false;
-}
-std::atomic<qzGameAdControl::AdsRemovedQuery> g_adsRemoved{&noAdsRemoved};
 
 }  // namespace
 
@@ -32,12 +28,9 @@ void qzGameAdControl::setInst(qzGameAdControl* p) {
     g_instance.compare_exchange_strong(none, p);
 }
 
-void qzGameAdControl::setAdsRemovedQuery(AdsRemovedQuery query) {
-    g_adsRemoved.store(query ? query : &noAdsRemoved);
-}
-
 bool qzGameAdControl::adsRemoved() {
-    return g_adsRemoved.load()();
+    const GameConfig* config = GameConfig::getInst();
+    return config && config->hasRemoveAds();
 }
 
 int qzGameAdControl::onAdEvent(EADTYPE type) {

@@ -45,11 +45,8 @@ public:
     /// Installs `p` when no instance exists yet.
     static void setInst(qzGameAdControl* p);
 
-    /// Where "ads are removed" is read, anew on every call: the player's saved flag.
-    using AdsRemovedQuery = bool (*)();
-    static void setAdsRemovedQuery(AdsRemovedQuery query);
-
 private:
+    /// The player's saved flag, read anew on every call; no configuration: not removed.
     static bool adsRemoved();
 
     std::atomic<int> rewardVideoStatus_{-1};

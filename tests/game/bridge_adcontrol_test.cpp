@@ -67,7 +67,7 @@ TEST_F(BridgeTest, AdsRemovedRulesDecideWhatReachesTheHost) {
     for (const AdsRule& rule : kAdsRules) {
         for (bool removed : {false, true}) {
             SCOPED_TRACE(std::string(rule.what) + (removed ? ", ads removed" : ""));
-            adsRemoved() = removed;
+            setAdsRemoved(removed);
             host.clear();
             EXPECT_EQ(rule.call(ads()), removed ? rule.resultRemoved : rule.result);
             EXPECT_EQ(host.messages(), removed ? rule.sentRemoved : rule.sent);
@@ -77,9 +77,9 @@ TEST_F(BridgeTest, AdsRemovedRulesDecideWhatReachesTheHost) {
 
 TEST_F(BridgeTest, AdsRemovedIsReadAnewOnEveryCall) {
     ads().setBannerVisible(true);
-    adsRemoved() = true;
+    setAdsRemoved(true);
     ads().setBannerVisible(true);
-    adsRemoved() = false;
+    setAdsRemoved(false);
     ads().setBannerVisible(true);
     EXPECT_EQ(host.messages(), (Sent{command(kShowBanner), command(kShowBanner)}));
 }

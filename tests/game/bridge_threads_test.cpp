@@ -7,7 +7,6 @@
 
 #include "game/bridge/qzGameDesktopHost.h"
 #include "tests/game/bridge_fixture.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ protected:
     }
     // Steps frames until `done` or a generous limit; false when the limit was reached.
     template <typename Pred>
-    static bool stepFramesUntil(Pred done) {
+    bool stepFramesUntil(Pred done) {
         for (int i = 0; i < 2000 && !done(); ++i) {
             stepFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -105,8 +104,7 @@ TEST_F(BridgeThreadsTest, FirstUseOfTheAdControlFromTwoThreadsMakesOneInstance) 
 }
 
 TEST_F(BridgeThreadsTest, DesktopVideoReportsSuccessFromItsOwnThread) {
-    pwtest::TempDir dir;
-    qzGameDesktopHost desktop(dir.path(), std::chrono::milliseconds(20));
+    qzGameDesktopHost desktop(harness.writableDir(), std::chrono::milliseconds(20));
     qzGameHost::setInstance(&desktop);
 
     EXPECT_NE(ads().getAdStatus(2), 0);
@@ -119,8 +117,7 @@ TEST_F(BridgeThreadsTest, DesktopVideoReportsSuccessFromItsOwnThread) {
 
 TEST_F(BridgeThreadsTest, DesktopHostGoneBeforeItsVideoEndsNeverReports) {
     {
-        pwtest::TempDir dir;
-        qzGameDesktopHost desktop(dir.path(), std::chrono::hours(1));
+        qzGameDesktopHost desktop(harness.writableDir(), std::chrono::hours(1));
         qzGameHost::setInstance(&desktop);
         ads().showRewardAd(REWARD_VIDEO);
         qzGameHost::setInstance(&host);
@@ -129,14 +126,14 @@ TEST_F(BridgeThreadsTest, DesktopHostGoneBeforeItsVideoEndsNeverReports) {
 }
 
 TEST_F(BridgeThreadsTest, DesktopHostWritesStatisticsLinesAndClosesOnExit) {
-    pwtest::TempDir dir;
     int exits = 0;
-    qzGameDesktopHost desktop(dir.path(), std::chrono::milliseconds(1), [&] { ++exits; });
+    qzGameDesktopHost desktop(harness.writableDir(), std::chrono::milliseconds(1),
+                              [&] { ++exits; });
     qzGameHost::setInstance(&desktop);
 
     ads().onStatisticsEvent("TRACK_START_LEVEL", "Level_1", 0, 0);
     ads().onStatisticsEvent("TRACK_VEDIO_GOLD", "Shop", 0, 0);
-    EXPECT_EQ(pwtest::readFile(dir.file("statistics.jsonl")),
+    EXPECT_EQ(pwtest::readFile(harness.dir().file("statistics.jsonl")),
               "{\"name\":\"TRACK_START_LEVEL\",\"values\":\"Level_1\"}\n"
               "{\"name\":\"TRACK_VEDIO_GOLD\",\"values\":[{\"key\":\"Name\",\"val\":\"Shop\"}]}\n");
 
