@@ -55,7 +55,7 @@ bool Animate::init(Animation* animation) {
 
 Animate::~Animate() {
     if (original_) original_->release();
-    animation_->release();
+    if (animation_) animation_->release();
 }
 
 void Animate::startWithTarget(Node* target) {
