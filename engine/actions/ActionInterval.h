@@ -1,7 +1,7 @@
 #pragma once
 // Actions that change a node's place, size or turn over time, and the plain wait.
-// The "By" actions are relative: they add their change on top of whatever else moves the
-// node meanwhile, so two of them running at once combine.
+// MoveBy and JumpBy add their motion on top of whatever else moves the node meanwhile, so
+// two of them running at once combine; the "To" actions head for their value regardless.
 
 #include "engine/actions/Action.h"
 #include "engine/base/Types.h"
