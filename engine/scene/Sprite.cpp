@@ -9,6 +9,7 @@ namespace pw {
 Sprite::Sprite() { anchorPoint_ = Vec2(0.5f, 0.5f); }
 
 Sprite::~Sprite() {
+    stopAllActions();  // while the sprite is still whole: frame animations restore frames on stop
     if (texture_) texture_->release();
     if (frame_) frame_->release();
 }
