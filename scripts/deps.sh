@@ -6,7 +6,7 @@ PIPWICK_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libjsoncpp-dev libminizip-dev zlib1g-dev libsqlite3-dev libtinyxml2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfreetype-dev
   default-jdk-headless xvfb xauth
 )
 
