@@ -23,7 +23,9 @@ Premul premultiply(const uint8_t* p) {
     return {p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a};
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 void store(uint8_t* p, const Premul& c) {
     if (c.a <= 0) {
@@ -48,7 +50,9 @@ void blendInto(uint8_t* dst, const Premul& src, BlendFunc blend) {
             out = {std::min(1.0f, d.r + src.r), std::min(1.0f, d.g + src.g),
                    std::min(1.0f, d.b + src.b), std::min(1.0f, d.a + src.a)};
             break;
-        case BlendFunc::NONE: out = src; break;
+        case BlendFunc::NONE:
+            out = src;
+            break;
     }
     store(dst, out);
 }
@@ -103,12 +107,14 @@ int firstCentreAtOrAfter(float edge, int limit) {
 }  // namespace
 
 SoftwareRenderer::~SoftwareRenderer() {
-    while (surfaces_.size() > 1) popTarget();
+    while (surfaces_.size() > 1)
+        popTarget();
     if (frame_) frame_->release();
 }
 
 void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
-    while (surfaces_.size() > 1) popTarget();
+    while (surfaces_.size() > 1)
+        popTarget();
     surfaces_.clear();
     int w = static_cast<int>(std::lround(frame.frameSize.width));
     int h = static_cast<int>(std::lround(frame.frameSize.height));
@@ -134,16 +140,21 @@ void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
     Surface s;
     s.texture = frame_;
     // Design units to pixels: scale, place the design origin, and turn y to run downwards.
-    s.worldToPixel = {frame.scaleX, 0, 0, -frame.scaleY, frame.designOriginInPixels.x,
+    s.worldToPixel = {frame.scaleX,
+                      0,
+                      0,
+                      -frame.scaleY,
+                      frame.designOriginInPixels.x,
                       h - frame.designOriginInPixels.y};
     s.clips.push_back({0, 0, w, h});
     surfaces_.push_back(s);
 }
 
 void SoftwareRenderer::endFrame() {
-    if (surfaces_.size() > 1) log("software renderer: %zu render targets left open at frame end",
-                                  surfaces_.size() - 1);
-    while (surfaces_.size() > 1) popTarget();
+    if (surfaces_.size() > 1)
+        log("software renderer: %zu render targets left open at frame end", surfaces_.size() - 1);
+    while (surfaces_.size() > 1)
+        popTarget();
     surfaces_.clear();
     if (frame_) frame_->markChanged();
 }

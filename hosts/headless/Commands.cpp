@@ -7,6 +7,7 @@ namespace pipwick {
 
 int checkCommand(const std::vector<std::string>& args);  // CheckCommand.cpp
 int packCommand(const std::vector<std::string>& args);   // PackCommand.cpp
+int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -14,6 +15,11 @@ const std::vector<Command>& commands() {
          "validate the configuration and every level; exit 1 on any problem", checkCommand},
         {"pack", "--in DIR --out FILE  (entries named DIR's name/path, e.g. res/config)",
          "build a resource pack from a folder", packCommand},
+        {"render",
+         "--screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png] "
+         "[--size WxH]",
+         "write a screenshot of a screen or a level (F frames after it opens, default 60)",
+         renderCommand},
     };
     return table;
 }

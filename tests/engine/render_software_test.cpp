@@ -89,12 +89,18 @@ TEST(SoftwareRenderer, DrawsASpriteWithItsNodeTransform) {
         Probe probes[4];  // the four quadrants around the sprite's centre at pixel (200, 1400)
     };
     const Case cases[] = {
-        {"upright", 0, false, {{190, 1390, kRed}, {210, 1390, kGreen}, {190, 1410, kBlue},
-                               {210, 1410, kWhite}}},
-        {"quarter turn clockwise", 90, false, {{210, 1390, kRed}, {210, 1410, kGreen},
-                                               {190, 1390, kBlue}, {190, 1410, kWhite}}},
-        {"mirrored", 0, true, {{190, 1390, kGreen}, {210, 1390, kRed}, {190, 1410, kWhite},
-                               {210, 1410, kBlue}}},
+        {"upright",
+         0,
+         false,
+         {{190, 1390, kRed}, {210, 1390, kGreen}, {190, 1410, kBlue}, {210, 1410, kWhite}}},
+        {"quarter turn clockwise",
+         90,
+         false,
+         {{210, 1390, kRed}, {210, 1410, kGreen}, {190, 1390, kBlue}, {190, 1410, kWhite}}},
+        {"mirrored",
+         0,
+         true,
+         {{190, 1390, kGreen}, {210, 1390, kRed}, {190, 1410, kWhite}, {210, 1410, kBlue}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +139,8 @@ TEST(SoftwareRenderer, PlacesTheDesignAreaByTheFrameInfo) {
     r.beginFrame(f);
     r.drawQuad(solid(Rect(3, 1, 1, 1), kRed));  // pixels 2..3 across, rows 4..5
     r.endFrame();
-    const Probe probes[] = {{2, 4, kRed}, {3, 5, kRed}, {1, 4, kBlack}, {4, 4, kBlack},
-                            {2, 3, kBlack}, {2, 6, kBlack}};
+    const Probe probes[] = {{2, 4, kRed},   {3, 5, kRed},   {1, 4, kBlack},
+                            {4, 4, kBlack}, {2, 3, kBlack}, {2, 6, kBlack}};
     for (const Probe& p : probes) {
         EXPECT_TRUE(near(r.getFrame()->getPixel(p.x, p.y), p.want)) << p.x << "," << p.y;
     }
@@ -164,8 +170,8 @@ TEST(SoftwareRenderer, TintsFadesAndBlends) {
          Color4B(255, 0, 0, 255)},
         {"replace", kBlue, std::nullopt, Color4B(255, 0, 0, 128), BlendFunc::NONE,
          Color4B(255, 0, 0, 128)},
-        {"over a transparent frame", kClear, std::nullopt, Color4B(255, 0, 0, 128), BlendFunc::ALPHA,
-         Color4B(255, 0, 0, 128)},
+        {"over a transparent frame", kClear, std::nullopt, Color4B(255, 0, 0, 128),
+         BlendFunc::ALPHA, Color4B(255, 0, 0, 128)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,8 +193,8 @@ TEST(SoftwareRenderer, ClipsToTheNestedRectangles) {
     f.scaleX = f.scaleY = 2;
     SoftwareRenderer r;
     r.beginFrame(f);
-    r.pushClip(Rect(1, 1, 4, 4));      // pixels 2..9 across, rows 10..17
-    r.pushClip(Rect(3, 0, 10, 10));    // cut to pixels 6..9 across
+    r.pushClip(Rect(1, 1, 4, 4));    // pixels 2..9 across, rows 10..17
+    r.pushClip(Rect(3, 0, 10, 10));  // cut to pixels 6..9 across
     r.drawQuad(solid(Rect(0, 0, 10, 10), kWhite));
     r.popClip();
     r.drawQuad(solid(Rect(0, 0, 10, 10), kRed, BlendFunc::ADDITIVE));  // red over both
@@ -197,8 +203,8 @@ TEST(SoftwareRenderer, ClipsToTheNestedRectangles) {
     r.drawQuad(solid(Rect(0, 0, 0.5f, 0.5f), kGreen));  // bottom-left pixel, outside any clip
     r.endFrame();
     const Probe probes[] = {
-        {7, 12, kWhite}, {9, 17, kWhite},           // inside both clips (white plus red)
-        {5, 12, kRed},   {2, 10, kRed},             // inside the outer clip only
+        {7, 12, kWhite}, {9, 17, kWhite},  // inside both clips (white plus red)
+        {5, 12, kRed},   {2, 10, kRed},    // inside the outer clip only
         {1, 12, kBlack}, {10, 12, kBlack}, {7, 9, kBlack}, {7, 18, kBlack},  // outside
         {0, 19, kGreen},
     };
@@ -256,7 +262,8 @@ TEST(SoftwareRenderer, LinearSamplingStaysInsideTheTextureRectangle) {
     const Texture2D& out = *r.getFrame();
     EXPECT_EQ(out.getPixel(0, 0), kBlack);
     EXPECT_EQ(out.getPixel(7, 0), kWhite);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(out.getPixel(x, 0).g, out.getPixel(x, 0).r) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(out.getPixel(x, 0).g, out.getPixel(x, 0).r) << x;
     EXPECT_LT(out.getPixel(3, 0).r, out.getPixel(4, 0).r);  // a ramp, not a step of red
     EXPECT_GT(out.getPixel(3, 0).r, 0);
     EXPECT_LT(out.getPixel(4, 0).r, 255);
@@ -300,7 +307,8 @@ TEST(SoftwareRenderer, IgnoresWhatCannotBeDrawn) {
     r.pushTarget(Texture2D::create(2, 2), false, kRed);  // left open: closed by endFrame
     r.endFrame();
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(r.getFrame()->getPixel(x, y), kBlack);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(r.getFrame()->getPixel(x, y), kBlack);
     }
 }
 

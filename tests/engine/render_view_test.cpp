@@ -75,7 +75,8 @@ TEST(ScreenFit, TouchAndDrawingAgree) {
         EXPECT_EQ(frame.getPixel(px, py), Color4B(255, 0, 0, 255));
         int marked = 0;
         for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) marked += frame.getPixel(px + dx, py + dy).r == 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                marked += frame.getPixel(px + dx, py + dy).r == 255;
         }
         EXPECT_EQ(marked, 1);
     }

@@ -1,0 +1,155 @@
+#include "hosts/headless/GameBoot.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "game/app/GameApp.h"
+#include "game/app/kvMainControl.h"
+#include "game/bridge/qzGameHost.h"
+#include "game/bridge/qzGameRecordingHost.h"
+#include "game/data/GameConfig.h"
+#include "game/screens/kvPopupLayer.h"
+
+namespace pipwick {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// The fixed clock of headless runs (2026-01-01 00:00:00 UTC): the same run, the same picture.
+constexpr int64_t kClock = 1767225600;
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The build writes its generated pictures, fonts and sounds to res-art/ at the top of the
+// build folder; the programs sit a level or two below it.
+std::string generatedResourceRoot() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int up = 0; !ec && up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        std::filesystem::path art = dir / "res-art";
+        if (isFolder((art / "res").string())) return art.string();
+        if (dir == dir.root_path()) break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> resourceSearchPaths(const std::string& given) {
+    if (!given.empty()) return {given};
+    std::vector<std::string> paths;
+    if (isFolder("res")) paths.push_back(".");
+    std::string art = generatedResourceRoot();
+    if (!art.empty()) paths.push_back(art);
+    if (isFolder(std::string(PIPWICK_RES_ROOT) + "/res")) paths.push_back(PIPWICK_RES_ROOT);
+    return paths;
+}
+
+bool finishLoading(int maxFrames) {
+    pw::Director* director = pw::Director::getInstance();
+    for (int i = 0; i <= maxFrames; ++i) {
+        if (director->getRunningSceneChildByTag(PopupTag::kStartLayer)) return true;
+        if (i < maxFrames) director->mainLoop(kFrame);
+    }
+    return false;
+}
+
+bool enterLevel(int number, std::string& error) {
+    GameConfig* config = GameConfig::getInst();
+    kvMainControl* control = kvMainControl::getInst();
+    if (!config || !control) {
+        error = "the game is not running";
+        return false;
+    }
+    int count = static_cast<int>(config->levels.size());
+    if (number < 1 || number > count) {
+        error = "there is no level " + std::to_string(number) + " (the game has " +
+                std::to_string(count) + ")";
+        return false;
+    }
+    config->currentLevel = number - 1;
+    if (!control->toGameScene()) {
+        error = "the game has no play screen";
+        return false;
+    }
+    return true;
+}
+
+HeadlessGame::HeadlessGame(const Options& options)
+    : host_(std::make_unique<qzGameRecordingHost>()) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error_ = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
+        return;
+    }
+    dir_ = pattern + "/";
+
+    pw::Director* director = pw::Director::getInstance();
+    director->reset();
+    director->setRenderer(nullptr);
+    pw::FileUtils::destroyInstance();
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils* files = pw::FileUtils::getInstance();
+    files->setWritablePath(dir_);
+    files->setSearchPaths(options.searchPaths);
+    pw::Clock::setFixed(kClock);
+    pw::seedGameRandom(options.seed);
+    pw::setStartupSeed(options.seed);
+    pw::EffectRandom::getInstance().seed(options.seed);
+    pw::AudioEngine::getInstance()->setBackend(std::make_unique<pw::RecordingAudioBackend>());
+    qzGameHost::setInstance(host_.get());
+    // The bridge's debug lines are for a phone's log; a command line shows the rest.
+    savedSink_ = std::make_unique<pw::LogSink>(pw::setLogSink(
+        [](pw::LogPriority priority, const std::string& tag, const std::string& text) {
+            if (priority != pw::LogPriority::Debug) {
+                std::fprintf(stderr, "%s: %s\n", tag.c_str(), text.c_str());
+            }
+        }));
+    director->setFrameSize(options.frameWidth, options.frameHeight);
+
+    launched_ = true;
+    GameApp::applicationDidFinishLaunching();
+    if (!kvMainControl::getInst() || !director->getRunningScene()) {
+        error_ = "the game did not start";
+    }
+}
+
+HeadlessGame::~HeadlessGame() {
+    pw::Director* director = pw::Director::getInstance();
+    if (launched_) GameUnit();
+    director->reset();
+    director->setRenderer(nullptr);
+    qzGameHost::setInstance(nullptr);
+    pw::setStartupSeed(std::nullopt);
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils::destroyInstance();
+    pw::Clock::setFixed(std::nullopt);
+    if (savedSink_) pw::setLogSink(*savedSink_);
+    if (!dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+}
+
+void HeadlessGame::step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        pw::Director::getInstance()->mainLoop(kFrame);
+}
+
+}  // namespace pipwick

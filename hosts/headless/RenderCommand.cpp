@@ -1,0 +1,164 @@
+// pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
+//                [--size WxH]: boots the game headless, goes to a screen or into a level,
+// lets F frames pass once it is there and writes what the last one shows as a PNG file.
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/kvMainControl.h"
+#include "game/screens/kvPopupLayer.h"
+#include "hosts/headless/CommandLine.h"
+#include "hosts/headless/GameBoot.h"
+
+namespace pipwick {
+
+namespace {
+
+constexpr int kDefaultFrames = 60;
+constexpr long kMaxFrames = 100000;
+constexpr int kMaxSide = 8192;
+// The loading screen takes a few frames per sprite sheet; this is far beyond any list.
+constexpr int kLoadingFrames = 6000;
+
+const char* const kOptions[] = {"screen", "level", "seed", "res", "frames", "out", "size"};
+
+struct Screen {
+    const char* name;
+    const char* what;
+    // Opens the screen once the start screen runs; false when the game cannot show it.
+    std::function<bool()> open;
+};
+
+pw::Scene* runningScene() {
+    return pw::Director::getInstance()->getRunningScene();
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> table = {
+        {"loading", "the loading screen", nullptr},
+        {"start", "the start screen", [] { return true; }},
+        {"map", "the level map",
+         [] { return kvMainControl::getInst()->toChooseScene(false, false) != nullptr; }},
+        {"shop", "the shop over the start screen",
+         [] { return kvMainControl::getInst()->addShopLayer(0) != nullptr; }},
+        {"stamina", "the stamina popup over the start screen",
+         [] { return kvMainControl::getInst()->addBuyTiliUI(runningScene(), 0) != nullptr; }},
+        {"daily", "the daily reward over the start screen",
+         [] { return kvMainControl::getInst()->addDailyRewardUI(runningScene(), 0) != nullptr; }},
+        {"wheel", "the lucky wheel over the start screen",
+         [] { return kvMainControl::getInst()->addLuckyWheelUI() != nullptr; }},
+    };
+    return table;
+}
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "pipwick render: %s\n", problem.c_str());
+    std::string names;
+    for (const Screen& s : screens())
+        names += std::string(names.empty() ? "" : ", ") + s.name;
+    std::fprintf(stderr,
+                 "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
+                 "[--frames F] [--out FILE.png] [--size WxH]\nscreens: %s\n",
+                 names.c_str());
+    return 2;
+}
+
+int cannot(const std::string& problem) {
+    std::fprintf(stderr, "pipwick render: %s\n", problem.c_str());
+    return 1;
+}
+
+// "WxH" with both sides in 1..kMaxSide.
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i != x && (text[i] < '0' || text[i] > '9')) return false;
+    }
+    if (x > 5 || text.size() - x - 1 > 5) return false;
+    w = std::atoi(text.substr(0, x).c_str());
+    h = std::atoi(text.substr(x + 1).c_str());
+    return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide;
+}
+
+}  // namespace
+
+int renderCommand(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.rfind("--", 0) != 0) continue;
+        std::string name =
+            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
+        bool known = false;
+        for (const char* o : kOptions)
+            known = known || name == o;
+        if (!known) return usage("unknown option --" + name);
+    }
+    std::string error;
+    auto cl = CommandLine::parse(args, {}, error);
+    if (!cl) return usage(error);
+    if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
+    if (cl->has("screen") == cl->has("level")) return usage("give either --screen or --level");
+
+    bool ok = true;
+    std::optional<long> level = cl->getInt("level", ok);
+    if (!ok || (level && *level < 1)) return usage("--level takes a level number from 1");
+    std::optional<long> seed = cl->getInt("seed", ok);
+    if (!ok || (seed && (*seed < 0 || *seed > 0xffffffffL))) {
+        return usage("--seed takes a number from 0 to 4294967295");
+    }
+    std::optional<long> frames = cl->getInt("frames", ok);
+    if (!ok || (frames && (*frames < 0 || *frames > kMaxFrames))) {
+        return usage("--frames takes a number from 0 to " + std::to_string(kMaxFrames));
+    }
+    int width = 480, height = 800;
+    if (cl->has("size") && !parseSize(cl->get("size"), width, height)) {
+        return usage("--size takes WxH, each side from 1 to " + std::to_string(kMaxSide));
+    }
+    const Screen* screen = nullptr;
+    if (cl->has("screen")) {
+        for (const Screen& s : screens()) {
+            if (cl->get("screen") == s.name) screen = &s;
+        }
+        if (!screen) return usage("no screen named '" + cl->get("screen") + "'");
+    }
+    std::string out = cl->get("out");
+    if (out.empty()) {
+        out = screen ? std::string("pipwick-") + screen->name + ".png"
+                     : "pipwick-level-" + std::to_string(*level) + ".png";
+    }
+
+    HeadlessGame::Options options;
+    options.seed = seed ? static_cast<unsigned>(*seed) : 1u;
+    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.frameWidth = static_cast<float>(width);
+    options.frameHeight = static_cast<float>(height);
+    HeadlessGame game(options);
+    if (!game.booted()) return cannot(game.error());
+
+    if (!screen || screen->open) {
+        if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
+        if (screen && !screen->open())
+            return cannot("the game cannot show " + std::string(screen->what) + " yet");
+        if (level && !enterLevel(static_cast<int>(*level), error)) return cannot(error);
+    }
+    pw::Director* director = pw::Director::getInstance();
+    if (director->getNextScene()) game.step(1);  // the frame that brings the new scene in
+    game.step(frames ? static_cast<int>(*frames) : kDefaultFrames);
+
+    auto renderer = std::make_unique<pw::SoftwareRenderer>();
+    pw::SoftwareRenderer* picture = renderer.get();
+    director->setRenderer(std::move(renderer));
+    director->drawScene();
+    if (!picture->saveFrame(out)) return cannot("cannot write " + out);
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+}  // namespace pipwick

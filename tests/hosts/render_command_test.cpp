@@ -1,0 +1,87 @@
+// pipwick render: screenshots of screens and levels, and clear answers to bad requests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
+#include "hosts/headless/Commands.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    std::string s = pwtest::readFile(path);
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+// A picture written by the command, decoded; nullptr when there is none.
+pw::Texture2D* picture(const std::string& path) {
+    return pw::Texture2D::createWithPNG(bytesOf(path));
+}
+
+}  // namespace
+
+TEST(RenderCommand, RefusesMalformedRequests) {
+    pwtest::TempDir dir;
+    const std::string out = dir.file("shot.png");
+    const Args cases[] = {
+        {},
+        {"--screen", "start", "--level", "1"},
+        {"--screen", "nowhere"},
+        {"--level", "0"},
+        {"--level", "two"},
+        {"--screen", "start", "--frames", "-1"},
+        {"--screen", "start", "--frames", "1000000000"},
+        {"--screen", "start", "--size", "480"},
+        {"--screen", "start", "--size", "0x800"},
+        {"--screen", "start", "--size", "480x99999"},
+        {"--screen", "start", "--size", "-480x800"},
+        {"--screen", "start", "--seed", "-5"},
+        {"--screen", "start", "--zoom", "2"},
+        {"--screen", "start", "extra"},
+        {"--screen"},
+    };
+    for (const Args& c : cases) {
+        Args args{"render"};
+        args.insert(args.end(), c.begin(), c.end());
+        args.insert(args.end(), {"--out", out});
+        std::string line;
+        for (const std::string& a : c)
+            line += a + " ";
+        EXPECT_EQ(pipwick::runPipwick(args), 2) << line;
+        EXPECT_TRUE(pwtest::readFile(out).empty()) << line;
+    }
+}
+
+TEST(RenderCommand, SaysWhenItCannotShowWhatWasAsked) {
+    pwtest::TempDir dir;
+    const Args cases[] = {
+        {"--level", "100000", "--out", dir.file("far.png")},
+        {"--level", "1", "--res", dir.file("empty"), "--out", dir.file("nothing.png")},
+        {"--screen", "start", "--out", dir.file("no/such/folder/start.png")},
+    };
+    dir.write("empty/.keep", "");
+    for (const Args& c : cases) {
+        Args args{"render"};
+        args.insert(args.end(), c.begin(), c.end());
+        EXPECT_EQ(pipwick::runPipwick(args), 1) << c[0] << " " << c[1];
+    }
+}
+
+TEST(RenderCommand, WritesTheSameScreenshotForTheSameRequest) {
+    pwtest::TempDir dir;
+    for (const char* name : {"a.png", "b.png"}) {
+        ASSERT_EQ(pipwick::runPipwick({"render", "--screen", "start", "--size", "240x400",
+                                       "--frames", "3", "--seed", "7", "--out", dir.file(name)}),
+                  0);
+    }
+    pw::Texture2D* shot = picture(dir.file("a.png"));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getWidth(), 240);
+    EXPECT_EQ(shot->getHeight(), 400);
+    EXPECT_EQ(pwtest::readFile(dir.file("a.png")), pwtest::readFile(dir.file("b.png")));
+}
