@@ -8,9 +8,6 @@
 #include "engine/base/Log.h"
 #include "game/bridge/qzGameHost.h"
 
-#ifndef PIPWICK_SOCIAL_PAGE_URL
-#define PIPWICK_SOCIAL_PAGE_URL "https://social.example.com/pipwick"
-#endif
 
 const char* const kQzGameJavaTag = "qzGameJava";
 const char* const kQzGameSocialPage = PIPWICK_SOCIAL_PAGE_URL;
