@@ -53,10 +53,15 @@ LevelData LevelData::fromJson(int index, const Json::Value& obj, int mapCols) {
     r.targetType1 = toInt(field(obj, "targetType1"));
     const Json::Value& grid = field(obj, "targetGrids");
     r.targetRows = mapCols > 0 ? size(grid) / mapCols : 0;
-    for (int j = 0; j < r.targetRows; ++j) {
-        std::vector<int> cells(mapCols);
-        for (int k = 0; k < mapCols; ++k) cells[k] = toInt(at(grid, j * mapCols + k));
-        r.targetGrids.push_back(std::move(cells));
+    if (r.targetRows > 0) {
+        // Walked in order: indexing a jsoncpp array looks each element up in a map.
+        r.targetGrids.assign(r.targetRows, std::vector<int>(mapCols));
+        int n = 0;
+        for (const Json::Value& cell : grid) {
+            if (n == r.targetRows * mapCols) break;
+            r.targetGrids[n / mapCols][n % mapCols] = toInt(cell);
+            ++n;
+        }
     }
     const Json::Value& states = field(obj, "stateGrids");
     for (int i = 0; i < size(states); ++i) {
