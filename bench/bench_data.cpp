@@ -24,9 +24,12 @@ std::string generatedLevels() {
     for (int i = 0; i < 200; ++i) {
         out += i ? ",\n" : "";
         out += "  // level " + std::to_string(i + 1) + "\n";
-        out += "  {\"gameType\": 0, \"star1\": 1000, \"star2\": 2000, \"star3\": 3000, "
-               "\"shootNumber\": 30, \"targetNumber1\": 3, \"targetType1\": 50,\n   \"targetGrids\": [";
-        for (int c = 0; c < 160; ++c) out += (c ? "," : "") + std::to_string(rng() % 6);
+        out +=
+            "  {\"gameType\": 0, \"star1\": 1000, \"star2\": 2000, \"star3\": 3000, "
+            "\"shootNumber\": 30, \"targetNumber1\": 3, \"targetType1\": 50,\n   \"targetGrids\": "
+            "[";
+        for (int c = 0; c < 160; ++c)
+            out += (c ? "," : "") + std::to_string(rng() % 6);
         out += "],\n   \"stateGrids\": [[501, 3, 14, 25], [502, 40, 41]]}";
     }
     return out + "\n], \"adspans\": [1, 1, 3, 3, 3, 1, 1]}\n";
@@ -39,7 +42,8 @@ std::string sourceRoot() {
 }
 
 void setCached(const std::string& name, const std::string& text) {
-    pw::FileUtils::getInstance()->setCacheFileData(name, std::vector<unsigned char>(text.begin(), text.end()));
+    pw::FileUtils::getInstance()->setCacheFileData(
+        name, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 void BM_ParseConfigurationWith200Levels(benchmark::State& state) {
@@ -72,7 +76,8 @@ void BM_LoadPack20MB(benchmark::State& state) {
     for (size_t e = 0; e < kEntries; ++e) {
         std::vector<unsigned char> bytes(kEntrySize);
         // Runs of repeated bytes between random ones: about as compressible as pictures.
-        for (size_t i = 0; i < kEntrySize; ++i) bytes[i] = (i % 64 < 40) ? 0x20 : rng() & 0xFF;
+        for (size_t i = 0; i < kEntrySize; ++i)
+            bytes[i] = (i % 64 < 40) ? 0x20 : rng() & 0xFF;
         entries.emplace_back("res/file" + std::to_string(e), std::move(bytes));
     }
     std::vector<unsigned char> pack = ResourcePack::buildFromEntries(entries);

@@ -22,9 +22,9 @@ struct PropData {
 
 /// One stamina refill bottle. Bottle 0 is the free one earned by a rewarded video.
 struct TiliBottleData {
-    int count = 0;  // held by the player; saved in the save file
-    int price = 0;  // gold
-    int tili = 0;   // stamina seconds added
+    int count = 0;     // held by the player; saved in the save file
+    int price = 0;     // gold
+    int tili = 0;      // stamina seconds added
     std::string icon;  // sprite-frame name
     std::string name;
     std::string desc;
@@ -42,8 +42,8 @@ struct ProductData {
 
 /// One item of a gift pack.
 struct GiftItem {
-    int kind = 0;    // REWARD_GOLD, REWARD_PROP or REWARD_BOTTLE
-    int id = 0;      // prop or bottle index (ignored for gold)
+    int kind = 0;  // REWARD_GOLD, REWARD_PROP or REWARD_BOTTLE
+    int id = 0;    // prop or bottle index (ignored for gold)
     int amount = 0;
     std::string icon;  // sprite-frame name
 };

@@ -13,9 +13,13 @@ T* atIndex(std::vector<T>& list, int i) {
 }
 }  // namespace
 
-GameConfig* GameConfig::getInst() { return gInstance; }
+GameConfig* GameConfig::getInst() {
+    return gInstance;
+}
 
-void GameConfig::setInst(GameConfig* p) { gInstance = p; }
+void GameConfig::setInst(GameConfig* p) {
+    gInstance = p;
+}
 
 int GameConfig::init() {
     col = 7;
@@ -45,12 +49,24 @@ std::string GameConfig::getLabel(const std::string& key) const {
     return it == labels.end() ? std::string() : it->second;
 }
 
-PropData* GameConfig::getPropByIndex(int i) { return atIndex(props, i); }
-TiliBottleData* GameConfig::getTiliBottleData(int i) { return atIndex(tiliBottles, i); }
-ProductData* GameConfig::getProductByIndex(int i) { return atIndex(products, i); }
-GiftPackData* GameConfig::getGiftByIndex(int i) { return atIndex(giftPacks, i); }
-LuckyWheelData* GameConfig::getLuckyWheelData(int i) { return atIndex(luckyWheel, i); }
-DailyRewardData* GameConfig::getDailyRewardData(int i) { return atIndex(dailyRewards, i); }
+PropData* GameConfig::getPropByIndex(int i) {
+    return atIndex(props, i);
+}
+TiliBottleData* GameConfig::getTiliBottleData(int i) {
+    return atIndex(tiliBottles, i);
+}
+ProductData* GameConfig::getProductByIndex(int i) {
+    return atIndex(products, i);
+}
+GiftPackData* GameConfig::getGiftByIndex(int i) {
+    return atIndex(giftPacks, i);
+}
+LuckyWheelData* GameConfig::getLuckyWheelData(int i) {
+    return atIndex(luckyWheel, i);
+}
+DailyRewardData* GameConfig::getDailyRewardData(int i) {
+    return atIndex(dailyRewards, i);
+}
 
 int GameConfig::getUnlockPropNum() const {
     int n = 0;

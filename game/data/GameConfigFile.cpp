@@ -23,7 +23,13 @@ namespace {
 // Steps whose completion is stored; the others stay available however often they are done.
 bool isRememberedTutorial(int id) {
     switch (id) {
-        case 4: case 5: case 6: case 7: case 8: case 10: case 11:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
             return true;
         default:
             return false;
@@ -38,7 +44,8 @@ int intAt(const Json::Value& list, int i, int previous) {
 
 std::vector<std::string> strings(const Json::Value& list) {
     std::vector<std::string> out;
-    for (int i = 0; i < size(list); ++i) out.push_back(toString(at(list, i)));
+    for (int i = 0; i < size(list); ++i)
+        out.push_back(toString(at(list, i)));
     return out;
 }
 
@@ -100,7 +107,8 @@ void GameConfig::applyGameConfig(const Json::Value& doc) {
     elementWidth = toFloat(field(doc, "elementWidth"));
     elementHeight = toFloat(field(doc, "elementHeight"));
     elementScale = toFloat(field(doc, "elementScale"), elementScale);
-    for (const std::string& s : strings(field(doc, "bgSoundPath"))) bgSoundPath.push_back(s);
+    for (const std::string& s : strings(field(doc, "bgSoundPath")))
+        bgSoundPath.push_back(s);
 
     // Props: parallel arrays led by "propList".
     props.clear();

@@ -67,7 +67,8 @@ LevelData LevelData::fromJson(int index, const Json::Value& obj, int mapCols) {
     for (int i = 0; i < size(states); ++i) {
         const Json::Value& entry = at(states, i);
         std::vector<int> values;
-        for (int k = 0; k < size(entry); ++k) values.push_back(toInt(at(entry, k)));
+        for (int k = 0; k < size(entry); ++k)
+            values.push_back(toInt(at(entry, k)));
         r.stateGrids.push_back(std::move(values));
     }
     return r;
@@ -84,7 +85,8 @@ LevelData LevelData::extraFromJson(int index, const Json::Value& obj, int mapCol
     rows = std::clamp(rows, 0, kMaxExtraSide);
     for (int j = 0; j < rows; ++j) {
         std::vector<int> cells(cols);
-        for (int k = 0; k < cols; ++k) cells[k] = toInt(at(grid, j * cols + k));
+        for (int k = 0; k < cols; ++k)
+            cells[k] = toInt(at(grid, j * cols + k));
         r.targetGrids.push_back(std::move(cells));
     }
     return r;
@@ -120,21 +122,25 @@ void GameConfig::readAdConfig() {
         return;
     }
     const Json::Value& spans = field(configDoc, "adspans");
-    for (int i = 0; i < size(spans); ++i) adSpans.push_back(toInt(at(spans, i)));
+    for (int i = 0; i < size(spans); ++i)
+        adSpans.push_back(toInt(at(spans, i)));
 }
 
 void GameConfig::readGooglePlayConfig() {
     if (configDoc.isNull()) return;
     const Json::Value& boards = field(configDoc, "leaderboards");
-    for (int i = 0; i < size(boards); ++i) leaderboards.push_back(toString(at(boards, i)));
+    for (int i = 0; i < size(boards); ++i)
+        leaderboards.push_back(toString(at(boards, i)));
     const Json::Value& list = field(configDoc, "achievements");
-    for (int i = 0; i < size(list); ++i) achievements.push_back(toString(at(list, i)));
+    for (int i = 0; i < size(list); ++i)
+        achievements.push_back(toString(at(list, i)));
 }
 
 void GameConfig::readPlistsConfig() {
     if (gameConfigDoc.isNull()) return;
     const Json::Value& sheets = field(gameConfigDoc, "plists");
-    for (int i = 0; i < size(sheets); ++i) plists.push_back(toString(at(sheets, i)));
+    for (int i = 0; i < size(sheets); ++i)
+        plists.push_back(toString(at(sheets, i)));
 }
 
 void GameConfig::loadBubbleConfig() {
@@ -143,7 +149,8 @@ void GameConfig::loadBubbleConfig() {
     std::string text = pw::FileUtils::getInstance()->getStringFromFile("res/bubbleLogic");
     if (text.empty() || !jsonread::parse(text, doc)) return;
     const Json::Value& list = field(doc, "viewList");
-    for (int i = 0; i < size(list); ++i) bubbles.push_back(BubbleData::fromJson(at(list, i)));
+    for (int i = 0; i < size(list); ++i)
+        bubbles.push_back(BubbleData::fromJson(at(list, i)));
 }
 
 void GameConfig::readLevelData() {
@@ -160,9 +167,10 @@ void GameConfig::readLevelData() {
     }
     arcadeLevels.assign(5, LevelData());
     const Json::Value& arcade = field(configDoc, "arcadelevel");
-    for (int i = 0; i < 5; ++i) arcadeLevels[i] = LevelData::extraFromJson(i, at(arcade, i), col, row);
-    newTestLevel.assign(1, LevelData::extraFromJson(0, at(field(configDoc, "newtestlevel"), 0),
-                                                     col, row));
+    for (int i = 0; i < 5; ++i)
+        arcadeLevels[i] = LevelData::extraFromJson(i, at(arcade, i), col, row);
+    newTestLevel.assign(
+        1, LevelData::extraFromJson(0, at(field(configDoc, "newtestlevel"), 0), col, row));
 }
 
 LevelData* GameConfig::getLevelData(int index, int kind) {
@@ -170,7 +178,9 @@ LevelData* GameConfig::getLevelData(int index, int kind) {
     return &levels[index];
 }
 
-LevelData* GameConfig::getNewLevelData() { return newTestLevel.empty() ? nullptr : &newTestLevel[0]; }
+LevelData* GameConfig::getNewLevelData() {
+    return newTestLevel.empty() ? nullptr : &newTestLevel[0];
+}
 
 const BubbleData* GameConfig::getBubbleDataByID(int id) const {
     for (const BubbleData& b : bubbles) {

@@ -11,9 +11,13 @@
 
 namespace {
 
-pw::UserDefault* store() { return pw::UserDefault::getInstance(); }
+pw::UserDefault* store() {
+    return pw::UserDefault::getInstance();
+}
 
-int64_t storedTime(const char* key) { return store()->getIntegerForKey(key, 0); }
+int64_t storedTime(const char* key) {
+    return store()->getIntegerForKey(key, 0);
+}
 
 }  // namespace
 
@@ -88,7 +92,8 @@ int GameConfig::addTiliBottleNum(int i, int n) {
 
 int GameConfig::getPropChooseNumber() const {
     int n = 0;
-    for (const PropData& p : props) n += p.chosen ? 1 : 0;
+    for (const PropData& p : props)
+        n += p.chosen ? 1 : 0;
     return n;
 }
 
@@ -111,11 +116,17 @@ void GameConfig::setRateFlag(bool flag) {
     store()->setBoolForKey(StoreKey::kRateFlag, flag);
 }
 
-void GameConfig::setRemoveAdsFlag(bool flag) { store()->setBoolForKey(StoreKey::kRemoveAds, flag); }
+void GameConfig::setRemoveAdsFlag(bool flag) {
+    store()->setBoolForKey(StoreKey::kRemoveAds, flag);
+}
 
-bool GameConfig::hasRemoveAds() const { return store()->getBoolForKey(StoreKey::kRemoveAds, false); }
+bool GameConfig::hasRemoveAds() const {
+    return store()->getBoolForKey(StoreKey::kRemoveAds, false);
+}
 
-void GameConfig::setChooseClickInfo(int level) { currentLevel = level; }
+void GameConfig::setChooseClickInfo(int level) {
+    currentLevel = level;
+}
 
 int GameConfig::getChooseDisplayInfo(int index, int& locked, int& stars, int& number) {
     if (index > maxLevel) {
@@ -177,7 +188,8 @@ int GameConfig::getDayReward() {
     int64_t last = lastRewardTime;
     if (last == 0) return 1;
     time_t nowT = static_cast<time_t>(now), lastT = static_cast<time_t>(last);
-    struct tm nowTm {}, lastTm {};
+    struct tm nowTm {
+    }, lastTm{};
     gmtime_r(&nowT, &nowTm);
     gmtime_r(&lastT, &lastTm);
     if (nowTm.tm_mday == lastTm.tm_mday) return 0;

@@ -26,6 +26,8 @@ float toFloat(const Json::Value& v, float fallback = 0.f);
 std::string toString(const Json::Value& v, const std::string& fallback = "");
 
 /// True when `v` is present and not null.
-inline bool present(const Json::Value& v) { return !v.isNull(); }
+inline bool present(const Json::Value& v) {
+    return !v.isNull();
+}
 
 }  // namespace jsonread

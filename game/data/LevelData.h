@@ -38,14 +38,14 @@ struct LevelData {
 /// How a bubble type looks.
 struct BubbleData {
     int ID = 0;
-    std::string sp;        // sprite frame; empty means "bubble_0.png"
-    std::string armadata;  // skeletal animation data file; empty: no animation
-    std::string arma;      // animation to create
-    std::string anim;      // movement that plays on the bubble
-    std::string particle;  // particle file shown on the bubble; empty: none
+    std::string sp;         // sprite frame; empty means "bubble_0.png"
+    std::string armadata;   // skeletal animation data file; empty: no animation
+    std::string arma;       // animation to create
+    std::string anim;       // movement that plays on the bubble
+    std::string particle;   // particle file shown on the bubble; empty: none
     std::string eraseanim;  // movement played when erased
-    pw::Vec2 partPos;  // where the particle sits inside the sprite
-    float size = 0;  // nominal animation size; above 46 the animation is scaled down
+    pw::Vec2 partPos;       // where the particle sits inside the sprite
+    float size = 0;         // nominal animation size; above 46 the animation is scaled down
 
     static BubbleData fromJson(const Json::Value& obj);
 };

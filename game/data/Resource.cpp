@@ -23,7 +23,9 @@ Resource* Resource::getInstance() {
     return gInstance.get();
 }
 
-void Resource::destroyInstance() { gInstance.reset(); }
+void Resource::destroyInstance() {
+    gInstance.reset();
+}
 
 int Resource::init() {
     gold = 0;
@@ -35,8 +37,10 @@ int Resource::init() {
     }
     gold = 40;
     if (GameConfig* config = GameConfig::getInst()) {
-        for (PropData& p : config->props) p.count = 2;
-        for (TiliBottleData& b : config->tiliBottles) b.count = 0;
+        for (PropData& p : config->props)
+            p.count = 2;
+        for (TiliBottleData& b : config->tiliBottles)
+            b.count = 0;
     }
     // The file first, then the flag: a crash in between starts over with a fresh file
     // instead of leaving the flag set over a missing file.
@@ -91,7 +95,8 @@ void Resource::readFromFile(R_W_FILE_TYPE) {
     std::vector<char> bytes;
     char chunk[512];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
 
     size_t next = 0;
@@ -102,21 +107,27 @@ void Resource::readFromFile(R_W_FILE_TYPE) {
     gold = nextValue();
     gem = nextValue();
     if (GameConfig* config = GameConfig::getInst()) {
-        for (PropData& p : config->props) p.count = nextValue();
-        for (TiliBottleData& b : config->tiliBottles) b.count = nextValue();
+        for (PropData& p : config->props)
+            p.count = nextValue();
+        for (TiliBottleData& b : config->tiliBottles)
+            b.count = nextValue();
     }
 }
 
 int Resource::setInFile(R_W_FILE_TYPE) {
     std::string bytes = encodeRecord(gold) + encodeRecord(gem);
     if (GameConfig* config = GameConfig::getInst()) {
-        for (const PropData& p : config->props) bytes += encodeRecord(p.count);
-        for (const TiliBottleData& b : config->tiliBottles) bytes += encodeRecord(b.count);
+        for (const PropData& p : config->props)
+            bytes += encodeRecord(p.count);
+        for (const TiliBottleData& b : config->tiliBottles)
+            bytes += encodeRecord(b.count);
     }
     return writeFileAtomically(filePath(), bytes.data(), bytes.size()) ? 1 : 0;
 }
 
-void Resource::loadSourceNum() { readFromFile(RW_FILE_ALL); }
+void Resource::loadSourceNum() {
+    readFromFile(RW_FILE_ALL);
+}
 
 int Resource::getGold() {
     readFromFile(RW_FILE_GOLD);
@@ -144,4 +155,6 @@ int Resource::addgem(int n) {
     return gem;
 }
 
-void Resource::updatePropNum() { setInFile(RW_FILE_PROP); }
+void Resource::updatePropNum() {
+    setInFile(RW_FILE_PROP);
+}

@@ -20,21 +20,24 @@ namespace {
 const char* const kConfigFiles[] = {"res/gameconfig_EN", "res/gameconfig_FR"};
 
 const std::vector<const char*> kScreenLabels = {
-    "Text_Buy",      "Text_FREE",     "Text_Free",     "Text_FreeCoin",   "Text_Go",
-    "Text_Next",     "Text_Play",     "Text_PlayOn",   "Text_PlayOnWith", "Text_Rate",
-    "Text_Ratenote", "Text_Receive",  "Text_Retry",    "Text_RewardTili", "Text_Use",
-    "Text_VedioCoin", "Title_Daily",  "Title_Energy",  "Title_Lose",      "Title_QuitLevel",
-    "Title_RateUs",  "Title_ReplayLevel", "Title_Revive", "Title_Store",  "Title_Win"};
+    "Text_Buy",       "Text_FREE",         "Text_Free",    "Text_FreeCoin",   "Text_Go",
+    "Text_Next",      "Text_Play",         "Text_PlayOn",  "Text_PlayOnWith", "Text_Rate",
+    "Text_Ratenote",  "Text_Receive",      "Text_Retry",   "Text_RewardTili", "Text_Use",
+    "Text_VedioCoin", "Title_Daily",       "Title_Energy", "Title_Lose",      "Title_QuitLevel",
+    "Title_RateUs",   "Title_ReplayLevel", "Title_Revive", "Title_Store",     "Title_Win"};
 
 const std::set<int> kPropIds = {9, 12, 14, 401, 2001, 2002};
 
 // Every bubble type the board knows; each needs a look in "res/bubbleLogic".
 std::set<int> knownBubbleTypes() {
     std::set<int> t;
-    for (int i = 1; i <= 24; ++i) t.insert(i);
-    for (int i = 27; i <= 32; ++i) t.insert(i);
+    for (int i = 1; i <= 24; ++i)
+        t.insert(i);
+    for (int i = 27; i <= 32; ++i)
+        t.insert(i);
     for (int base : {200, 300, 400, 500}) {
-        for (int g = 1; g <= 3; ++g) t.insert(base + g);
+        for (int g = 1; g <= 3; ++g)
+            t.insert(base + g);
     }
     t.insert(52);
     t.insert(2001);
@@ -52,10 +55,10 @@ struct TutorialCell {
     int key;
     bool occupied;
 };
-const TutorialCell kTutorialCells[] = {
-    {0, 77, true},   {0, 87, false},  {1, 85, true},   {3, 177, true},  {4, 273, true},
-    {4, 300, false}, {6, 294, false}, {7, 414, false}, {8, 445, false}, {9, 154, false},
-    {13, 274, true}, {13, 319, false}};
+const TutorialCell kTutorialCells[] = {{0, 77, true},   {0, 87, false},  {1, 85, true},
+                                       {3, 177, true},  {4, 273, true},  {4, 300, false},
+                                       {6, 294, false}, {7, 414, false}, {8, 445, false},
+                                       {9, 154, false}, {13, 274, true}, {13, 319, false}};
 // Step 9 is opened by the first shot of the level with index 2, whatever its trigger says.
 constexpr int kShotTutorialStep = 9;
 constexpr int kShotTutorialLevel = 2;
@@ -93,8 +96,8 @@ public:
     void checkLevels(const Json::Value& doc, const GameConfig& c);
 
 private:
-    void checkReward(const char* name, const char* what, int index, int kind, int id,
-                     int amount, const GameConfig& c, bool daily);
+    void checkReward(const char* name, const char* what, int index, int kind, int id, int amount,
+                     const GameConfig& c, bool daily);
     void checkLevel(int number, const Json::Value& obj, const GameConfig& c);
     void checkTutorialCells(int index, const LevelData& r, const GameConfig& c);
 
@@ -145,7 +148,8 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
             problem("%s: prop %zu unlocks before prop %zu", name, i, i - 1);
         }
     }
-    if (c.tiliBottles.size() < 3) problem("%s: %zu refill bottles, need 3", name, c.tiliBottles.size());
+    if (c.tiliBottles.size() < 3)
+        problem("%s: %zu refill bottles, need 3", name, c.tiliBottles.size());
     if (c.products.empty()) problem("%s: no gold packs", name);
     if (c.giftPacks.size() < 3) problem("%s: %zu gift packs, need 3", name, c.giftPacks.size());
     for (const GiftPackData& g : c.giftPacks) {
@@ -166,7 +170,8 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
     for (int i = 0; i < size(days); ++i) {
         int want = i < 6 ? 4 : 24;
         int have = size(field(at(days, i), "reward"));
-        if (have != want) problem("%s: daily reward %d holds %d values, need %d", name, i + 1, have, want);
+        if (have != want)
+            problem("%s: daily reward %d holds %d values, need %d", name, i + 1, have, want);
     }
     for (int prize = 0; prize < 3; ++prize) {
         c.seventhDayReward = prize;
@@ -183,10 +188,11 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
     std::set<int> ids;
     for (const TutorialData& t : c.tutorials) {
         if (!ids.insert(t.id).second) problem("%s: tutorial step %d appears twice", name, t.id);
-        if (t.param < 1) problem("%s: tutorial step %d never closes (param %d)", name, t.id, t.param);
+        if (t.param < 1)
+            problem("%s: tutorial step %d never closes (param %d)", name, t.id, t.param);
         if (static_cast<int>(t.texts.size()) < t.param) {
-            problem("%s: tutorial step %d has %zu texts for %d touches", name, t.id,
-                    t.texts.size(), t.param);
+            problem("%s: tutorial step %d has %zu texts for %d touches", name, t.id, t.texts.size(),
+                    t.param);
         }
         if (t.trigger >= 0 && t.trigger != kStaminaPopupTrigger && t.trigger >= c.TotalLevel) {
             problem("%s: tutorial step %d waits for level %d, which does not exist", name, t.id,
@@ -196,7 +202,8 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
     // Prop tutorials point at a prop on the level where it must already be unlocked.
     auto propUnlockedAt = [&](int step, int prop, int levelIndex) {
         if (prop >= static_cast<int>(c.props.size())) {
-            problem("%s: tutorial step %d points at prop %d, which does not exist", name, step, prop);
+            problem("%s: tutorial step %d points at prop %d, which does not exist", name, step,
+                    prop);
         } else if (c.props[prop].unlockLevel > levelIndex + 1) {
             problem("%s: tutorial step %d at level %d points at prop %d, locked until level %d",
                     name, step, levelIndex + 1, prop, c.props[prop].unlockLevel);
@@ -206,7 +213,8 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
         if ((t.id == 4 || (t.id >= 6 && t.id <= 8)) && t.trigger >= 0) {
             propUnlockedAt(t.id, t.id - 4, t.trigger);
         }
-        if ((t.id == 5 || t.id == 10) && t.trigger < 0) propUnlockedAt(t.id, t.id == 5 ? 1 : 0, -t.trigger);
+        if ((t.id == 5 || t.id == 10) && t.trigger < 0)
+            propUnlockedAt(t.id, t.id == 5 ? 1 : 0, -t.trigger);
     }
 }
 
@@ -217,21 +225,27 @@ std::string numbers(const GameConfig& c) {
     s << "col " << c.col << " row " << c.row << " radius " << c.bubbleRadius << " levels "
       << c.TotalLevel << " stamina " << c.MaxTiliNum << '/' << c.OneTiliNum << " revive "
       << c.revivePrice << " props";
-    for (const PropData& p : c.props) s << ' ' << p.id << '/' << p.price << '/' << p.unlockLevel;
+    for (const PropData& p : c.props)
+        s << ' ' << p.id << '/' << p.price << '/' << p.unlockLevel;
     s << " bottles";
-    for (const TiliBottleData& b : c.tiliBottles) s << ' ' << b.price << '/' << b.tili;
+    for (const TiliBottleData& b : c.tiliBottles)
+        s << ' ' << b.price << '/' << b.tili;
     s << " packs";
-    for (const ProductData& p : c.products) s << ' ' << p.gold << '/' << p.tiliSeconds << '/' << p.removeAds;
+    for (const ProductData& p : c.products)
+        s << ' ' << p.gold << '/' << p.tiliSeconds << '/' << p.removeAds;
     s << " gifts";
     for (const GiftPackData& g : c.giftPacks) {
-        for (const GiftItem& it : g.items) s << ' ' << it.kind << '/' << it.id << '/' << it.amount;
+        for (const GiftItem& it : g.items)
+            s << ' ' << it.kind << '/' << it.id << '/' << it.amount;
         s << ';';
     }
     s << " wheel";
-    for (const LuckyWheelData& w : c.luckyWheel) s << ' ' << w.kind << '/' << w.amount << '/' << w.id;
+    for (const LuckyWheelData& w : c.luckyWheel)
+        s << ' ' << w.kind << '/' << w.amount << '/' << w.id;
     s << " tutorials";
     for (const TutorialData& t : c.tutorials) {
-        s << ' ' << t.id << '/' << t.param << '/' << t.style << '/' << t.trigger << '/' << t.texts.size();
+        s << ' ' << t.id << '/' << t.param << '/' << t.style << '/' << t.trigger << '/'
+          << t.texts.size();
     }
     return s.str();
 }
@@ -264,7 +278,9 @@ bool isKnownCellValue(int v, const std::set<int>& types) {
 
 // Colour classes 1 to 5 take a colour drawn at each level start; 6 and 7 are colours as they
 // stand. Only bubbles of other kinds can carry a creature.
-bool isColour(int type) { return type >= 1 && type <= 7; }
+bool isColour(int type) {
+    return type >= 1 && type <= 7;
+}
 
 void Checker::checkLevels(const Json::Value& doc, const GameConfig& c) {
     const Json::Value& list = field(doc, "level");
@@ -272,7 +288,8 @@ void Checker::checkLevels(const Json::Value& doc, const GameConfig& c) {
     if (n != c.TotalLevel) {
         problem("res/config: %d levels, but TotalLevel is %d", n, c.TotalLevel);
     }
-    for (int i = 0; i < n; ++i) checkLevel(i + 1, at(list, i), c);
+    for (int i = 0; i < n; ++i)
+        checkLevel(i + 1, at(list, i), c);
     result_.levels = n;
 }
 
@@ -294,7 +311,8 @@ void Checker::checkLevel(int number, const Json::Value& obj, const GameConfig& c
                 r.star3);
     }
     if (r.shootNumber < 1) problem("level %d: no shots", number);
-    if (r.gameType != 0 && r.gameType != 1) problem("level %d: unknown gameType %d", number, r.gameType);
+    if (r.gameType != 0 && r.gameType != 1)
+        problem("level %d: unknown gameType %d", number, r.gameType);
 
     std::map<int, int> counts;  // bubble type -> cells
     int creatureCarriers = 0;
@@ -340,11 +358,14 @@ void Checker::checkLevel(int number, const Json::Value& obj, const GameConfig& c
         problem("level %d: no goal kind (targetType1 0)", number);
     } else if (type == GOAL_CREATURES) {
         if (creatureCarriers < want) {
-            problem("level %d: its rows hold %d bubbles that can carry a creature, the goal asks "
-                    "for %d", number, creatureCarriers, want);
+            problem(
+                "level %d: its rows hold %d bubbles that can carry a creature, the goal asks "
+                "for %d",
+                number, creatureCarriers, want);
         }
     } else if (type == GOAL_TOP_ROW) {
-        if (want > cols) problem("level %d: the top-row goal asks for %d of %d cells", number, want, cols);
+        if (want > cols)
+            problem("level %d: the top-row goal asks for %d of %d cells", number, want, cols);
     } else if (!isColour(type)) {
         if (!bubbleTypes_.count(type)) {
             problem("level %d: goal counts unknown bubble type %d", number, type);
@@ -362,8 +383,8 @@ void Checker::checkTutorialCells(int index, const LevelData& r, const GameConfig
         bool here = false;
         for (const TutorialData& t : c.tutorials) {
             if (t.id != cell.step) continue;
-            here = cell.step == kShotTutorialStep ? index == kShotTutorialLevel
-                                                  : t.trigger == index;
+            here =
+                cell.step == kShotTutorialStep ? index == kShotTutorialLevel : t.trigger == index;
         }
         if (!here) continue;
         if (cell.key >= boardRows * c.col) {

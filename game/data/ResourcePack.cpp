@@ -25,7 +25,9 @@ struct MemoryFile {
     uint64_t pos = 0;
 };
 
-voidpf ZCALLBACK memOpen(voidpf opaque, const void*, int) { return opaque; }
+voidpf ZCALLBACK memOpen(voidpf opaque, const void*, int) {
+    return opaque;
+}
 
 uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
     auto* f = static_cast<MemoryFile*>(stream);
@@ -47,24 +49,37 @@ uLong ZCALLBACK memWrite(voidpf, voidpf stream, const void* buf, uLong size) {
     return size;
 }
 
-ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->pos; }
+ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) {
+    return static_cast<MemoryFile*>(stream)->pos;
+}
 
 long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* f = static_cast<MemoryFile*>(stream);
     uint64_t base = 0;
     switch (origin) {
-        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-        case ZLIB_FILEFUNC_SEEK_CUR: base = f->pos; break;
-        case ZLIB_FILEFUNC_SEEK_END: base = f->size; break;
-        default: return -1;
+        case ZLIB_FILEFUNC_SEEK_SET:
+            base = 0;
+            break;
+        case ZLIB_FILEFUNC_SEEK_CUR:
+            base = f->pos;
+            break;
+        case ZLIB_FILEFUNC_SEEK_END:
+            base = f->size;
+            break;
+        default:
+            return -1;
     }
     if (offset > f->size || base > f->size - offset) return -1;
     f->pos = base + offset;
     return 0;
 }
 
-int ZCALLBACK memClose(voidpf, voidpf) { return 0; }
-int ZCALLBACK memError(voidpf, voidpf) { return 0; }
+int ZCALLBACK memClose(voidpf, voidpf) {
+    return 0;
+}
+int ZCALLBACK memError(voidpf, voidpf) {
+    return 0;
+}
 
 zlib_filefunc64_def memoryFunctions(MemoryFile* file) {
     zlib_filefunc64_def def;
@@ -112,9 +127,11 @@ void scramble(std::vector<unsigned char>& bytes) {
     for (size_t i = 0; i < words; ++i) {
         uint32_t k = key + static_cast<uint32_t>(i);
         unsigned char* w = bytes.data() + 4 * i;
-        for (int b = 0; b < 4; ++b) w[b] ^= static_cast<unsigned char>(k >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            w[b] ^= static_cast<unsigned char>(k >> (8 * b));
     }
-    for (size_t i = 4 * words; i < n; ++i) bytes[i] ^= kPackTailByte;
+    for (size_t i = 4 * words; i < n; ++i)
+        bytes[i] ^= kPackTailByte;
 }
 
 LoadResult load(const std::vector<unsigned char>& pack, pw::FileUtils& files) {
@@ -168,8 +185,7 @@ std::vector<unsigned char> buildFromEntries(
         info.tmz_date.tm_mday = 1;
         if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
-            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) !=
-                ZIP_OK ||
+            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
             zipCloseFileInZip(zip) != ZIP_OK) {
             zipClose(zip, nullptr);
             return {};

@@ -58,7 +58,8 @@ int checkCommand(const std::vector<std::string>& args) {
     ResourceCheckResult result = checkResources();
     files->setSearchPaths(savedPaths);
 
-    for (const std::string& p : result.problems) std::printf("%s\n", p.c_str());
+    for (const std::string& p : result.problems)
+        std::printf("%s\n", p.c_str());
     if (!result.problems.empty()) {
         std::printf("%zu problems\n", result.problems.size());
         return 1;

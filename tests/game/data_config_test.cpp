@@ -37,8 +37,9 @@ protected:
 TEST_F(ConfigFile, TheDeviceLanguagePicksTheFile) {
     writeConfig(R"({"revivePrice": 1})", "_EN");
     writeConfig(R"({"revivePrice": 2})", "_FR");
-    const std::pair<pw::LanguageType, int> cases[] = {
-        {pw::LanguageType::ENGLISH, 1}, {pw::LanguageType::FRENCH, 2}, {pw::LanguageType::GERMAN, 1}};
+    const std::pair<pw::LanguageType, int> cases[] = {{pw::LanguageType::ENGLISH, 1},
+                                                      {pw::LanguageType::FRENCH, 2},
+                                                      {pw::LanguageType::GERMAN, 1}};
     for (auto [device, price] : cases) {
         pw::Director::getInstance()->setCurrentLanguage(device);
         GameConfig c;
@@ -111,10 +112,11 @@ TEST_F(ConfigFile, CatalogueRecordsReadTheirFlatArrays) {
 
 TEST_F(ConfigFile, DayRewardsTakeTheStoredSeventhDayPrize) {
     std::string day7;
-    for (int v = 0; v < 24; ++v) day7 += (v ? "," : "") + std::to_string(v);
+    for (int v = 0; v < 24; ++v)
+        day7 += (v ? "," : "") + std::to_string(v);
     writeConfig(R"({"dailyReward": [{"reward": [0, 10, 0, "d1"]}, {"reward": [1, 1, 2, "d2"]},
-        {"reward": []}, {"reward": []}, {"reward": []}, {"reward": []}, {"reward": [)" + day7 +
-                R"(]}]})");
+        {"reward": []}, {"reward": []}, {"reward": []}, {"reward": []}, {"reward": [)" +
+                day7 + R"(]}]})");
     // Claimed earlier today: no new prize is drawn, the stored one stays.
     store()->setIntegerForKey(StoreKey::kLastRewardTime, 1767225600);
     store()->setIntegerForKey(StoreKey::kSeventhDayReward, 2);
@@ -180,8 +182,12 @@ TEST_F(ConfigFile, WithoutTheLevelFileTheAdSpansTakeTheirDefaults) {
 TEST_F(ConfigFile, UnreadableFilesKeepEveryStartValue) {
     std::string deep(100000, '[');
     const std::pair<const char*, std::string> cases[] = {
-        {"missing", ""},           {"empty", " "},          {"truncated", R"({"col": 9, "propList": [)"},
-        {"deep nesting", deep},    {"not json", "col = 9"}, {"binary", std::string("\0\xff{", 3)}};
+        {"missing", ""},
+        {"empty", " "},
+        {"truncated", R"({"col": 9, "propList": [)"},
+        {"deep nesting", deep},
+        {"not json", "col = 9"},
+        {"binary", std::string("\0\xff{", 3)}};
     // Stored values of a failed load are not read either.
     store()->setIntegerForKey(StoreKey::kLastUseTiliTime, 5);
     store()->setIntegerForKey(StoreKey::kCurrentTiliNum, 77);
@@ -226,25 +232,28 @@ TEST_F(ConfigFile, WrongTypesReadAsZeroAndNeverThrow) {
         EXPECT_EQ(c.levels.size(), static_cast<size_t>(c.TotalLevel));
         EXPECT_LE(c.shootersPos.size(), 1u);
         EXPECT_FLOAT_EQ(c.elementScale, 1.f);
-        for (const GiftPackData& g : c.giftPacks) EXPECT_TRUE(g.items.empty());
+        for (const GiftPackData& g : c.giftPacks)
+            EXPECT_TRUE(g.items.empty());
     }
 }
 
 TEST_F(ConfigFile, OnlyRememberedTutorialStepsStayDone) {
-    writeConfig(R"({"TutorialData": [{"data": [9, 1, 0, 3, "", "t"]}, {"data": [5, 1, 0, 3, "", "t"]},
+    writeConfig(
+        R"({"TutorialData": [{"data": [9, 1, 0, 3, "", "t"]}, {"data": [5, 1, 0, 3, "", "t"]},
                                     {"data": [4, 1, 0, 7, "", "t"]}]})");
     store()->setBoolForKey("tutorial_4", true);
     ASSERT_EQ(config.loadGameConfig(), 0);
     EXPECT_TRUE(config.getTutorialStatus(4));  // read back from the store
     EXPECT_EQ(config.checkTutorial(7), -1);    // its only step is done and remembered
 
-    for (int i = 0; i < 3; ++i) config.setTutorialStatus(9);
+    for (int i = 0; i < 3; ++i)
+        config.setTutorialStatus(9);
     config.setTutorialStatus(5);
     EXPECT_FALSE(config.getTutorialStatus(9));
     EXPECT_FALSE(store()->hasKey("tutorial_9"));
     EXPECT_TRUE(config.getTutorialStatus(5));
     EXPECT_TRUE(store()->getBoolForKey("tutorial_5"));
-    EXPECT_EQ(config.checkTutorial(3), 9);  // step 9 stays available
+    EXPECT_EQ(config.checkTutorial(3), 9);      // step 9 stays available
     EXPECT_TRUE(config.getTutorialStatus(77));  // no such step counts as done
 }
 

@@ -35,10 +35,11 @@ protected:
 
 TEST_F(LevelFiles, GridsAreCutIntoWholeRows) {
     std::string cells;
-    for (int i = 0; i < 22; ++i) cells += (i ? "," : "") + std::to_string(i + 1);
+    for (int i = 0; i < 22; ++i)
+        cells += (i ? "," : "") + std::to_string(i + 1);
     load(R"({"level": [{"gameType": 1, "star1": 5, "star2": 6, "star3": 7, "shootNumber": 30,
-                        "targetNumber1": 2, "targetType1": 50, "targetGrids": [)" + cells +
-         R"(], "stateGrids": [[501, 3, 4], []]}]})");
+                        "targetNumber1": 2, "targetType1": 50, "targetGrids": [)" +
+         cells + R"(], "stateGrids": [[501, 3, 4], []]}]})");
     LevelData* r = config_.getLevelData(0);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->targetRows, 3);
@@ -73,7 +74,8 @@ TEST_F(LevelFiles, ExtraRecordsHaveTheConfiguredRowCount) {
     const LevelData& a = config_.arcadeLevels[0];
     EXPECT_EQ(a.targetKind, 4);
     EXPECT_EQ(a.targetRows, 0);
-    EXPECT_EQ(a.targetGrids, (std::vector<std::vector<int>>{{1, 2, 3, 0, 0, 0, 0}, std::vector<int>(7)}));
+    EXPECT_EQ(a.targetGrids,
+              (std::vector<std::vector<int>>{{1, 2, 3, 0, 0, 0, 0}, std::vector<int>(7)}));
     EXPECT_TRUE(config_.arcadeLevels[4].targetGrids.empty());
     EXPECT_EQ(config_.getNewLevelData()->targetKind, 9);
 }
@@ -99,7 +101,8 @@ TEST_F(LevelFiles, MalformedFilesNeverThrow) {
         EXPECT_EQ(c.arcadeLevels.size(), 5u);
         EXPECT_EQ(c.newTestLevel.size(), 1u);
         for (const LevelData& r : c.levels) {
-            for (const auto& row : r.targetGrids) EXPECT_EQ(row.size(), 7u);
+            for (const auto& row : r.targetGrids)
+                EXPECT_EQ(row.size(), 7u);
         }
     }
 }
@@ -159,7 +162,7 @@ TEST_F(LevelFiles, FinishedLevelsUpdateRecordsAndProgress) {
         {0, 0, 3, false, 1, 1, 400, 3},    // more stars alone
         {1, 200, 1, false, 1, 1, 200, 1},  // lost: no progress
         {1, 250, 1, true, 2, 2, 250, 1},
-        {2, 100, 1, true, 2, 3, 100, 1},   // the last level stores TotalLevel
+        {2, 100, 1, true, 2, 3, 100, 1},  // the last level stores TotalLevel
         {2, 50, 0, true, 2, 3, 100, 1},
     };
     for (const Step& s : steps) {

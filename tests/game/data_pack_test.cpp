@@ -17,15 +17,20 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Entries = std::vector<std::pair<std::string, Bytes>>;
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 uint32_t word(const Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 void setWord(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
-uint16_t half(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t half(const Bytes& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 // The plain zip inside a pack, and back.
 Bytes unscrambled(Bytes pack) {
@@ -70,8 +75,10 @@ TEST(PackScramble, WordsTakeTheKeyAndTheTailTakesTheFixedByte) {
         ResourcePack::scramble(zeros);
         uint32_t k = static_cast<uint32_t>(n) - ResourcePack::kPackKeyOffset;
         SCOPED_TRACE(n);
-        for (size_t i = 0; i < n / 4; ++i) EXPECT_EQ(word(zeros, 4 * i), k + i);
-        for (size_t i = n / 4 * 4; i < n; ++i) EXPECT_EQ(zeros[i], ResourcePack::kPackTailByte);
+        for (size_t i = 0; i < n / 4; ++i)
+            EXPECT_EQ(word(zeros, 4 * i), k + i);
+        for (size_t i = n / 4 * 4; i < n; ++i)
+            EXPECT_EQ(zeros[i], ResourcePack::kPackTailByte);
         ResourcePack::scramble(zeros);
         EXPECT_EQ(zeros, Bytes(n, 0));  // its own inverse
     }
@@ -105,7 +112,8 @@ TEST_F(Pack, WithoutAPackTheTableStaysAsItWas) {
 TEST_F(Pack, TheGameConfigurationLoadsFromAPackAlone) {
     Bytes pack;
     std::string error;
-    ASSERT_TRUE(ResourcePack::build(std::string(PIPWICK_SOURCE_DIR) + "/res", pack, error)) << error;
+    ASSERT_TRUE(ResourcePack::build(std::string(PIPWICK_SOURCE_DIR) + "/res", pack, error))
+        << error;
     root.write("dat", std::string(pack.begin(), pack.end()));
     ASSERT_TRUE(initCacheFile(true));
     GameConfig config;
@@ -134,7 +142,8 @@ TEST_F(Pack, BuildingNamesEntriesByTheFolderAndIsRepeatable) {
 }
 
 TEST_F(Pack, ALaterEntryOfTheSameNameReplacesTheEarlier) {
-    Bytes pack = ResourcePack::buildFromEntries({{"a", bytesOf("1")}, {"a", bytesOf("2")}, {"", bytesOf("3")}});
+    Bytes pack = ResourcePack::buildFromEntries(
+        {{"a", bytesOf("1")}, {"a", bytesOf("2")}, {"", bytesOf("3")}});
     ResourcePack::LoadResult r = ResourcePack::load(pack, *files);
     EXPECT_EQ(files->getStringFromFile("a"), "2");
     EXPECT_EQ(r.loaded, 2);
@@ -144,7 +153,8 @@ TEST_F(Pack, ALaterEntryOfTheSameNameReplacesTheEarlier) {
 TEST_F(Pack, CraftedEntriesAreSkipped) {
     const Bytes good(3000, 'g');
     Bytes big;  // inflates to far more than a lying header admits
-    for (int i = 0; i < 200000; ++i) big.push_back(static_cast<unsigned char>(i % 7));
+    for (int i = 0; i < 200000; ++i)
+        big.push_back(static_cast<unsigned char>(i % 7));
     struct Case {
         const char* what;
         int field[2];
@@ -152,12 +162,23 @@ TEST_F(Pack, CraftedEntriesAreSkipped) {
         bool centralOnly;
     };
     const Case cases[] = {
-        {"stated size above the data", {kSize[0], kSize[1]}, [](uint32_t v) { return v + 10; }, false},
-        {"inflates past its stated size", {kSize[0], kSize[1]}, [](uint32_t) { return 100u; }, false},
+        {"stated size above the data",
+         {kSize[0], kSize[1]},
+         [](uint32_t v) { return v + 10; },
+         false},
+        {"inflates past its stated size",
+         {kSize[0], kSize[1]},
+         [](uint32_t) { return 100u; },
+         false},
         {"bad checksum", {kCrc[0], kCrc[1]}, [](uint32_t v) { return v ^ 1u; }, false},
-        {"stated size beyond the cap", {kSize[0], kSize[1]}, [](uint32_t) { return 0xFFFFFFF0u; }, false},
-        {"packed size beyond the archive", {kPackedSize[0], kPackedSize[1]},
-         [](uint32_t) { return 0x7FFFFFFFu; }, false},
+        {"stated size beyond the cap",
+         {kSize[0], kSize[1]},
+         [](uint32_t) { return 0xFFFFFFF0u; },
+         false},
+        {"packed size beyond the archive",
+         {kPackedSize[0], kPackedSize[1]},
+         [](uint32_t) { return 0x7FFFFFFFu; },
+         false},
         {"headers that disagree", {kSize[0], kSize[1]}, [](uint32_t v) { return v * 2; }, true},
     };
     for (const Case& c : cases) {

@@ -92,8 +92,10 @@ TEST_F(SaveFile, OddFilesReadAsNumbersOrZero) {
     };
     const Case cases[] = {
         {"records missing at the end", k40 + k2, 40, 2, 0, 0, 0},
-        {"eight digits, no zero byte", scrambled("12345678") + k0 + k0 + k0 + k0, 12345678, 0, 0, 0, 0},
-        {"not a number", scrambled("abc") + scrambled("-") + scrambled("7x") + k0 + k0, 0, 0, 7, 0, 0},
+        {"eight digits, no zero byte", scrambled("12345678") + k0 + k0 + k0 + k0, 12345678, 0, 0, 0,
+         0},
+        {"not a number", scrambled("abc") + scrambled("-") + scrambled("7x") + k0 + k0, 0, 0, 7, 0,
+         0},
         {"a torn last record", k40 + k0 + k2 + k2 + k2.substr(0, 5), 40, 0, 2, 2, 0},
         {"empty", "", 0, 0, 0, 0, 0},
         {"longer than the catalogues", k2 + k2 + k2 + k2 + k2 + k40, 2, 2, 2, 2, 2},
@@ -166,7 +168,8 @@ TEST_F(SaveFile, AKilledWriterNeverLeavesATornFile) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int i = 0; i < 1000000; ++i) res->addGold(1);
+            for (int i = 0; i < 1000000; ++i)
+                res->addGold(1);
             _exit(0);
         }
         usleep(1000 + rng() % 20000);
@@ -226,12 +229,12 @@ TEST(ProgressState, TheDailyRewardIsDueByCalendarDay) {
         int index, want, indexAfter;
     };
     const Case cases[] = {
-        {0, 3, 1, 3},                         // never claimed
-        {now + 3600, 3, 0, 3},                // earlier today (same day of the month)
-        {now - 3600, 3, 4, 3},                // yesterday
-        {now - 3600, 5, 1, 5},                // yesterday, past day 6
-        {now - 2 * 86400, 4, 1, 0},           // a day was missed: the cycle restarts
-        {now - 86400 * 31 - 3600, 2, 1, 0},   // the same day of another month counts as missed
+        {0, 3, 1, 3},                        // never claimed
+        {now + 3600, 3, 0, 3},               // earlier today (same day of the month)
+        {now - 3600, 3, 4, 3},               // yesterday
+        {now - 3600, 5, 1, 5},               // yesterday, past day 6
+        {now - 2 * 86400, 4, 1, 0},          // a day was missed: the cycle restarts
+        {now - 86400 * 31 - 3600, 2, 1, 0},  // the same day of another month counts as missed
     };
     for (const Case& c : cases) {
         GameConfig config;

@@ -48,7 +48,9 @@ private:
     pwtest::TempDir root_;
 };
 
-Json::Value& level(Json::Value& doc, int number) { return doc["level"][number - 1]; }
+Json::Value& level(Json::Value& doc, int number) {
+    return doc["level"][number - 1];
+}
 
 TEST(CheckCommand, TheShippedResourcesPass) {
     ResourceCopy copy;
@@ -65,9 +67,20 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheLevel) {
         const char* expected;
     };
     const Case cases[] = {
-        {"res/config", [](Json::Value& d) { level(d, 1)["stateGrids"][0] = Json::Value(Json::arrayValue); level(d, 1)["stateGrids"][0].append(501); level(d, 1)["stateGrids"][0].append(0); },
+        {"res/config",
+         [](Json::Value& d) {
+             level(d, 1)["stateGrids"][0] = Json::Value(Json::arrayValue);
+             level(d, 1)["stateGrids"][0].append(501);
+             level(d, 1)["stateGrids"][0].append(0);
+         },
          "level 1: overlay on empty cell 0"},
-        {"res/config", [](Json::Value& d) { Json::Value e; e.append(502); e.append(5000); level(d, 2)["stateGrids"].append(e); },
+        {"res/config",
+         [](Json::Value& d) {
+             Json::Value e;
+             e.append(502);
+             e.append(5000);
+             level(d, 2)["stateGrids"].append(e);
+         },
          "level 2: overlay on key 5000 outside the board"},
         {"res/config", [](Json::Value& d) { level(d, 7)["targetGrids"][13] = 27; },
          "level 7: wheel level with 2 hubs"},
@@ -84,7 +97,8 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheLevel) {
          "level 1: tutorial step 0 takes a bubble from empty cell 77"},
         {"res/config", [](Json::Value& d) { d["level"].resize(d["level"].size() - 1); },
          "res/config: 31 levels, but TotalLevel is 32"},
-        {"res/gameconfig_FR", [](Json::Value& d) { d["LableTitle"].resize(d["LableTitle"].size() - 1); },
+        {"res/gameconfig_FR",
+         [](Json::Value& d) { d["LableTitle"].resize(d["LableTitle"].size() - 1); },
          "res/gameconfig_FR: label Title_Win is missing"},
         {"res/gameconfig_FR", [](Json::Value& d) { d["propPrice"][0] = 1; },
          "res/gameconfig_FR: numbers or catalogues differ from res/gameconfig_EN"},
@@ -115,9 +129,11 @@ TEST(CheckCommand, UnreadableFilesAreProblemsToo) {
 
 TEST(CheckCommand, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"check", "--bogus"}, {"check", "--res", "/no/such/folder"}, {"check", "extra"},
-        {"check", "--res"},   {"pack", "--in", "x"},                  {"pack", "--out", "y", "--level", "1"}};
-    for (const auto& args : cases) EXPECT_EQ(pipwick(args).code, 2) << args[1];
+        {"check", "--bogus"},  {"check", "--res", "/no/such/folder"},
+        {"check", "extra"},    {"check", "--res"},
+        {"pack", "--in", "x"}, {"pack", "--out", "y", "--level", "1"}};
+    for (const auto& args : cases)
+        EXPECT_EQ(pipwick(args).code, 2) << args[1];
 }
 
 TEST(PackCommand, BuildsAPackThatLoadsEveryFile) {
@@ -135,12 +151,15 @@ TEST(PackCommand, BuildsAPackThatLoadsEveryFile) {
     }
     EXPECT_EQ(loaded.loaded, shipped);
     EXPECT_EQ(loaded.skipped, 0);
-    for (const char* name : {"res/config", "res/gameconfig_EN", "res/gameconfig_FR", "res/bubbleLogic"}) {
+    for (const char* name :
+         {"res/config", "res/gameconfig_EN", "res/gameconfig_FR", "res/bubbleLogic"}) {
         std::vector<unsigned char> want = files->getCacheFileData(name);
-        EXPECT_EQ(std::string(want.begin(), want.end()), pwtest::readFile(copy.root() + name)) << name;
+        EXPECT_EQ(std::string(want.begin(), want.end()), pwtest::readFile(copy.root() + name))
+            << name;
     }
     pw::FileUtils::destroyInstance();
-    EXPECT_EQ(pipwick({"pack", "--in", copy.root() + "nothing", "--out", copy.root() + "x"}).code, 1);
+    EXPECT_EQ(pipwick({"pack", "--in", copy.root() + "nothing", "--out", copy.root() + "x"}).code,
+              1);
 }
 
 }  // namespace
