@@ -16,18 +16,18 @@ struct QuadCommand {
     Rect texRect;                        // source in texture pixels, origin top-left
     bool flipX = false;
     bool flipY = false;
-    Rect rect;                           // destination in node space
-    AffineTransform transform;           // node space to world (design units)
-    Color4B color;                       // tint and opacity
+    Rect rect;                  // destination in node space
+    AffineTransform transform;  // node space to world (design units)
+    Color4B color;              // tint and opacity
     BlendFunc blend = BlendFunc::ALPHA;
 };
 
 /// Where the design area lands: frame size in pixels and the design-to-pixel mapping.
 struct FrameInfo {
-    Size frameSize;             // pixels
-    Size designSize;            // the design resolution
+    Size frameSize;                // pixels
+    Size designSize;               // the design resolution
     float scaleX = 1, scaleY = 1;  // pixels per design unit
-    Vec2 designOriginInPixels;  // where design (0, 0) lies, in pixels from the bottom-left
+    Vec2 designOriginInPixels;     // where design (0, 0) lies, in pixels from the bottom-left
     Color4B clearColor = Color4B(0, 0, 0, 255);
 };
 
@@ -62,7 +62,10 @@ public:
 /// Draws nothing; counts what it was asked to draw (tests and headless runs).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(const FrameInfo&) override { ++frames; quads = 0; }
+    void beginFrame(const FrameInfo&) override {
+        ++frames;
+        quads = 0;
+    }
     void endFrame() override {}
     void drawQuad(const QuadCommand&) override { ++quads; }
     void pushClip(const Rect&) override {}

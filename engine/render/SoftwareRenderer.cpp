@@ -126,8 +126,7 @@ void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
     }
     if (!frame_ || frame_->getWidth() != w || frame_->getHeight() != h) {
         if (frame_) frame_->release();
-        frame_ = Texture2D::create(w, h);
-        frame_->retain();
+        frame_ = Texture2D::createOwned(w, h);
     }
     auto& px = frame_->mutablePixels();
     const Color4B& c = frame.clearColor;

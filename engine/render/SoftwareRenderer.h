@@ -55,7 +55,7 @@ private:
     PixelRect toPixelRect(const Surface& surface, const Rect& worldRect) const;
 
     Filter filter_ = Filter::LINEAR;
-    Texture2D* frame_ = nullptr;  // retained
+    Texture2D* frame_ = nullptr;  // owned
     std::vector<Surface> surfaces_;
 };
 

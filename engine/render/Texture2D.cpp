@@ -21,7 +21,8 @@ Texture2D* Texture2D::createWithPNG(const std::vector<unsigned char>& bytes) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
         png_image_free(&image);
         return nullptr;
     }
@@ -40,6 +41,12 @@ Texture2D* Texture2D::createWithPNG(const std::vector<unsigned char>& bytes) {
 }
 
 Texture2D* Texture2D::create(int width, int height, const Color4B& fill) {
+    Texture2D* tex = createOwned(width, height, fill);
+    tex->autorelease();
+    return tex;
+}
+
+Texture2D* Texture2D::createOwned(int width, int height, const Color4B& fill) {
     auto* tex = new Texture2D();
     tex->width_ = std::max(0, width);
     tex->height_ = std::max(0, height);
@@ -50,7 +57,6 @@ Texture2D* Texture2D::create(int width, int height, const Color4B& fill) {
         tex->pixels_[i + 2] = fill.b;
         tex->pixels_[i + 3] = fill.a;
     }
-    tex->autorelease();
     return tex;
 }
 
@@ -78,7 +84,8 @@ std::vector<unsigned char> Texture2D::encodePNG() const {
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+        return {};
     std::vector<unsigned char> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
         return {};
@@ -129,7 +136,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& entry : textures_) entry.second->release();
+    for (auto& entry : textures_)
+        entry.second->release();
     textures_.clear();
 }
 

@@ -17,8 +17,11 @@ class Texture2D : public Ref {
 public:
     /// Decodes a PNG file held in memory; nullptr when it is not a readable PNG.
     static Texture2D* createWithPNG(const std::vector<unsigned char>& bytes);
-    /// A texture of the given size, filled with `fill`.
+    /// A texture of the given size, filled with `fill` (autoreleased).
     static Texture2D* create(int width, int height, const Color4B& fill = Color4B(0, 0, 0, 0));
+    /// The same, but the caller owns its one reference and releases it: for owners that keep
+    /// a picture for good and must not depend on the autorelease pool being drained.
+    static Texture2D* createOwned(int width, int height, const Color4B& fill = Color4B(0, 0, 0, 0));
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

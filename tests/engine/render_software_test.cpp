@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -73,11 +74,18 @@ struct Probe {
     Color4B want;
 };
 
+// The pictures a test makes are autoreleased, as in the game; with no frame loop running, the
+// pool is drained when the test ends.
+class SoftwareRendererTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
+};
+
 }  // namespace
 
 // A sprite through the node tree: the design-to-pixel scale, the y axis running up, the
 // clockwise rotation, scale and flips all land each texel where it belongs.
-TEST(SoftwareRenderer, DrawsASpriteWithItsNodeTransform) {
+TEST_F(SoftwareRendererTest, DrawsASpriteWithItsNodeTransform) {
     pwtest::Harness::Options two;  // two pixels a design unit
     two.frameWidth = 960;
     two.frameHeight = 1600;
@@ -131,7 +139,7 @@ TEST(SoftwareRenderer, DrawsASpriteWithItsNodeTransform) {
 }
 
 // The design origin sits where the frame info puts it (a cropped, offset design area).
-TEST(SoftwareRenderer, PlacesTheDesignAreaByTheFrameInfo) {
+TEST_F(SoftwareRendererTest, PlacesTheDesignAreaByTheFrameInfo) {
     FrameInfo f = plainFrame(20, 10);
     f.scaleX = f.scaleY = 2;
     f.designOriginInPixels = Vec2(-4, 2);  // design (0, 0) is 4 px left of the frame, 2 px up
@@ -146,7 +154,7 @@ TEST(SoftwareRenderer, PlacesTheDesignAreaByTheFrameInfo) {
     }
 }
 
-TEST(SoftwareRenderer, TintsFadesAndBlends) {
+TEST_F(SoftwareRendererTest, TintsFadesAndBlends) {
     struct Case {
         const char* name;
         Color4B below;                 // the clear colour
@@ -188,7 +196,7 @@ TEST(SoftwareRenderer, TintsFadesAndBlends) {
     }
 }
 
-TEST(SoftwareRenderer, ClipsToTheNestedRectangles) {
+TEST_F(SoftwareRendererTest, ClipsToTheNestedRectangles) {
     FrameInfo f = plainFrame(20, 20);
     f.scaleX = f.scaleY = 2;
     SoftwareRenderer r;
@@ -215,7 +223,7 @@ TEST(SoftwareRenderer, ClipsToTheNestedRectangles) {
 
 // A render target takes world units as its pixels, keeps its own clips, leaves the frame
 // alone, and is then drawn like any other picture.
-TEST(SoftwareRenderer, DrawsIntoARenderTargetAndBack) {
+TEST_F(SoftwareRendererTest, DrawsIntoARenderTargetAndBack) {
     Texture2D* target = Texture2D::create(4, 4, kWhite);
     uint64_t before = target->getVersion();
     FrameInfo f = plainFrame(8, 8);
@@ -248,7 +256,7 @@ TEST(SoftwareRenderer, DrawsIntoARenderTargetAndBack) {
 
 // Smooth sampling blends neighbouring texels but never reaches outside the texture
 // rectangle: pictures of a sheet do not bleed into each other.
-TEST(SoftwareRenderer, LinearSamplingStaysInsideTheTextureRectangle) {
+TEST_F(SoftwareRendererTest, LinearSamplingStaysInsideTheTextureRectangle) {
     Texture2D* sheet = Texture2D::create(4, 1, kRed);
     sheet->setPixel(1, 0, kBlack);
     sheet->setPixel(2, 0, kWhite);  // the picture is texels 1..2; red on both sides
@@ -269,7 +277,7 @@ TEST(SoftwareRenderer, LinearSamplingStaysInsideTheTextureRectangle) {
     EXPECT_LT(out.getPixel(4, 0).r, 255);
 }
 
-TEST(SoftwareRenderer, IgnoresWhatCannotBeDrawn) {
+TEST_F(SoftwareRendererTest, IgnoresWhatCannotBeDrawn) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     SoftwareRenderer r;
@@ -312,7 +320,7 @@ TEST(SoftwareRenderer, IgnoresWhatCannotBeDrawn) {
     }
 }
 
-TEST(SoftwareRenderer, SavesTheFrameAsPNG) {
+TEST_F(SoftwareRendererTest, SavesTheFrameAsPNG) {
     pwtest::Harness h;
     SoftwareRenderer r;
     EXPECT_FALSE(r.saveFrame(h.writableDir() + "/none.png"));

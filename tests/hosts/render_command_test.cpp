@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 #include "hosts/headless/Commands.h"
 #include "tests/support/TempDir.h"
@@ -23,9 +24,16 @@ pw::Texture2D* picture(const std::string& path) {
     return pw::Texture2D::createWithPNG(bytesOf(path));
 }
 
+// Decoded pictures are autoreleased; no frame loop runs here, so the pool is drained when
+// the test ends.
+class RenderCommandTest : public ::testing::Test {
+protected:
+    void TearDown() override { pw::AutoreleasePool::getInstance().drain(); }
+};
+
 }  // namespace
 
-TEST(RenderCommand, RefusesMalformedRequests) {
+TEST_F(RenderCommandTest, RefusesMalformedRequests) {
     pwtest::TempDir dir;
     const std::string out = dir.file("shot.png");
     const Args cases[] = {
@@ -57,7 +65,7 @@ TEST(RenderCommand, RefusesMalformedRequests) {
     }
 }
 
-TEST(RenderCommand, SaysWhenItCannotShowWhatWasAsked) {
+TEST_F(RenderCommandTest, SaysWhenItCannotShowWhatWasAsked) {
     pwtest::TempDir dir;
     const Args cases[] = {
         {"--level", "100000", "--out", dir.file("far.png")},
@@ -72,7 +80,7 @@ TEST(RenderCommand, SaysWhenItCannotShowWhatWasAsked) {
     }
 }
 
-TEST(RenderCommand, WritesTheSameScreenshotForTheSameRequest) {
+TEST_F(RenderCommandTest, WritesTheSameScreenshotForTheSameRequest) {
     pwtest::TempDir dir;
     for (const char* name : {"a.png", "b.png"}) {
         ASSERT_EQ(pipwick::runPipwick({"render", "--screen", "start", "--size", "240x400",
