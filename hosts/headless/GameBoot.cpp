@@ -34,14 +34,21 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The build writes its generated pictures, fonts and sounds to res-art/ at the top of the
-// build folder; the programs sit a level or two below it.
-std::string generatedResourceRoot() {
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The build leaves the resource pack in resources/ and its generated pictures, fonts and
+// sounds in res-art/, both at the top of the build folder; the programs sit a level or two
+// below it. `entry` is what the folder must hold ("dat", "res").
+std::string buildFolderWith(const std::string& folder, const std::string& entry) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     for (int up = 0; !ec && up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        std::filesystem::path art = dir / "res-art";
-        if (isFolder((art / "res").string())) return art.string();
+        std::string candidate = (dir / folder).string();
+        std::string inside = candidate + "/" + entry;
+        if (isFolder(inside) || isFile(inside)) return candidate;
         if (dir == dir.root_path()) break;
     }
     return "";
@@ -52,9 +59,12 @@ std::string generatedResourceRoot() {
 std::vector<std::string> resourceSearchPaths(const std::string& given) {
     if (!given.empty()) return {given};
     std::vector<std::string> paths;
-    if (isFolder("res")) paths.push_back(".");
-    std::string art = generatedResourceRoot();
-    if (!art.empty()) paths.push_back(art);
+    if (isFolder("res") || isFile("dat")) paths.push_back(".");
+    for (const auto& [folder, entry] :
+         {std::pair<const char*, const char*>{"resources", "dat"}, {"res-art", "res"}}) {
+        std::string found = buildFolderWith(folder, entry);
+        if (!found.empty()) paths.push_back(found);
+    }
     if (isFolder(std::string(PIPWICK_RES_ROOT) + "/res")) paths.push_back(PIPWICK_RES_ROOT);
     return paths;
 }

@@ -1,0 +1,32 @@
+# The resource pack "dat" that the game loads at launch: the authored res/ of the source tree
+# together with the pictures, fonts and sounds the art step generates, packed by
+# `pipwick pack`. It lands in ${PIPWICK_RESOURCE_DIR}, the build's resource folder: a host
+# puts that folder on its resource search paths and the game finds "dat" there.
+#
+# The two sources are staged into one res/ folder first; an authored file wins over a
+# generated one of the same name, so a hand-made picture can replace a generated one.
+set(PIPWICK_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources CACHE INTERNAL "folder of the pack")
+set(PIPWICK_PACK ${PIPWICK_RESOURCE_DIR}/dat CACHE INTERNAL "the resource pack")
+set(_stage ${CMAKE_BINARY_DIR}/res-stage)
+
+file(GLOB_RECURSE _authored CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*)
+add_custom_command(
+  OUTPUT ${PIPWICK_PACK}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/res ${PIPWICK_RESOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PIPWICK_ART_DIR}/res ${_stage}/res
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/res ${_stage}/res
+  COMMAND $<TARGET_FILE:pipwick> pack --in ${_stage}/res --out ${PIPWICK_PACK}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
+  DEPENDS pipwick ${_authored} ${PIPWICK_ART_STAMP}
+  COMMENT "Packing res/ and the generated art into ${PIPWICK_PACK}"
+  VERBATIM)
+add_custom_target(pack ALL DEPENDS ${PIPWICK_PACK})
+add_dependencies(pack art)
+
+# Programs that boot the game from the pack need it built first.
+foreach(_user game_tests hosts_tests pipwick_bench)
+  if(TARGET ${_user})
+    add_dependencies(${_user} pack)
+  endif()
+endforeach()
