@@ -12,7 +12,8 @@ namespace artgen {
 const std::string& latinCharacters() {
     static const std::string chars = [] {
         std::string s;
-        for (char c = 32; c < 127; ++c) s += c;
+        for (char c = 32; c < 127; ++c)
+            s += c;
         s += "\xC2\xA0";  // no-break space, as French punctuation uses it
         s += "àâäçéèêëîïôöùûüÿœæÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸŒÆ«»€’…°×";
         return s;
@@ -57,8 +58,9 @@ bool writeBitmapFont(Output& out, const BitmapFontSpec& spec) {
     std::string pageName = pageFile.substr(pageFile.rfind('/') + 1);
 
     std::ostringstream fnt;
-    fnt << "info face=\"" << spec.style.font.substr(0, spec.style.font.rfind('.')) << "\" size="
-        << int(std::lround(spec.style.size)) << " bold=0 italic=0 charset=\"\" unicode=1"
+    fnt << "info face=\"" << spec.style.font.substr(0, spec.style.font.rfind('.'))
+        << "\" size=" << int(std::lround(spec.style.size))
+        << " bold=0 italic=0 charset=\"\" unicode=1"
         << " stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline="
         << int(std::lround(spec.style.outlineWidth)) << "\n";
     fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << w
@@ -70,22 +72,23 @@ bool writeBitmapFont(Output& out, const BitmapFontSpec& spec) {
         const StyledGlyph& g = glyphs[i];
         const FrameRect* r = rectOf[i++];
         fnt << "char id=" << cp << " x=" << (r ? r->x : 0) << " y=" << (r ? r->y : 0)
-            << " width=" << (r ? r->w : 0) << " height=" << (r ? r->h : 0)
-            << " xoffset=" << g.left << " yoffset=" << (r ? base - g.top : 0)
-            << " xadvance=" << int(std::lround(g.advance)) << " page=0 chnl=15\n";
+            << " width=" << (r ? r->w : 0) << " height=" << (r ? r->h : 0) << " xoffset=" << g.left
+            << " yoffset=" << (r ? base - g.top : 0) << " xadvance=" << int(std::lround(g.advance))
+            << " page=0 chnl=15\n";
     }
     std::vector<std::string> kerns;
     for (uint32_t a : wanted) {
         for (uint32_t b : wanted) {
             int k = int(std::lround(font.kerning(a, b)));
             if (k != 0) {
-                kerns.push_back("kerning first=" + std::to_string(a) + " second=" +
-                                std::to_string(b) + " amount=" + std::to_string(k));
+                kerns.push_back("kerning first=" + std::to_string(a) +
+                                " second=" + std::to_string(b) + " amount=" + std::to_string(k));
             }
         }
     }
     fnt << "kernings count=" << kerns.size() << "\n";
-    for (const std::string& k : kerns) fnt << k << "\n";
+    for (const std::string& k : kerns)
+        fnt << k << "\n";
     return out.writePNG(pageFile, page) && out.write(spec.path, fnt.str());
 }
 

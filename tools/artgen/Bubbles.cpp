@@ -21,7 +21,8 @@ struct Ball {
     Vec c;
     float r;
     float s;
-    explicit Ball(int side) : img(side, side), c(side / 2.0f, side / 2.0f), r(side / 2.0f - 1), s(float(side)) {}
+    explicit Ball(int side)
+        : img(side, side), c(side / 2.0f, side / 2.0f), r(side / 2.0f - 1), s(float(side)) {}
 };
 
 void symbol(Ball& b, const Shape& shape, const Color& face = kWhite, float edge = 0) {
@@ -38,7 +39,9 @@ void gradePips(Ball& b, int grade) {
     }
 }
 
-void colourBall(Ball& b, const Color& base) { shinyBall(b.img, b.c, b.r, base); }
+void colourBall(Ball& b, const Color& base) {
+    shinyBall(b.img, b.c, b.r, base);
+}
 
 void rainbowBall(Ball& b) {
     BallLook look;
@@ -60,15 +63,18 @@ void water(Ball& b) {
         }
         fill(b.img, polyline(pts, b.s * 0.035f), Color(1, 1, 1, 0.85f));
     }
-    fill(b.img, circle(Vec(b.c.x + b.r * 0.35f, b.c.y - b.r * 0.35f), b.r * 0.09f), Color(1, 1, 1, 0.8f));
-    fill(b.img, circle(Vec(b.c.x + b.r * 0.5f, b.c.y - b.r * 0.05f), b.r * 0.06f), Color(1, 1, 1, 0.7f));
+    fill(b.img, circle(Vec(b.c.x + b.r * 0.35f, b.c.y - b.r * 0.35f), b.r * 0.09f),
+         Color(1, 1, 1, 0.8f));
+    fill(b.img, circle(Vec(b.c.x + b.r * 0.5f, b.c.y - b.r * 0.05f), b.r * 0.06f),
+         Color(1, 1, 1, 0.7f));
 }
 
 void energyBomb(Ball& b) {
     shinyBall(b.img, b.c, b.r, rgb(36, 44, 110));
     glow(b.img, circle(b.c, b.r * 0.45f), rgb(80, 220, 255), b.s * 0.12f);
     fill(b.img, star(b.c, b.r * 0.72f, b.r * 0.2f, 8, -90), rgb(140, 240, 255), 1, Blend::Add);
-    fill(b.img, circle(b.c, b.r * 0.24f), radial(b.c, b.r * 0.26f, {{0, kWhite}, {1, rgb(120, 230, 255)}}));
+    fill(b.img, circle(b.c, b.r * 0.24f),
+         radial(b.c, b.r * 0.26f, {{0, kWhite}, {1, rgb(120, 230, 255)}}));
     ballHighlights(b.img, b.c, b.r, 0.6f);
 }
 
@@ -90,13 +96,15 @@ void stone(Ball& b) {
         return mix(base, darken(base, 0.3f), n * 0.6f);
     });
     stroke(b.img, grow(rock, -0.6f), rgb(60, 60, 64, 0.8f), 1.2f);
-    fill(b.img, polyline({Vec(c.x - r * 0.2f, c.y - r * 0.7f), Vec(c.x - r * 0.05f, c.y - r * 0.2f),
-                          Vec(c.x - r * 0.3f, c.y + r * 0.15f), Vec(c.x - r * 0.1f, c.y + r * 0.55f)},
-                         b.s * 0.02f),
+    fill(b.img,
+         polyline({Vec(c.x - r * 0.2f, c.y - r * 0.7f), Vec(c.x - r * 0.05f, c.y - r * 0.2f),
+                   Vec(c.x - r * 0.3f, c.y + r * 0.15f), Vec(c.x - r * 0.1f, c.y + r * 0.55f)},
+                  b.s * 0.02f),
          rgb(60, 58, 60, 0.85f));
-    fill(b.img, polyline({Vec(c.x + r * 0.55f, c.y - r * 0.2f), Vec(c.x + r * 0.2f, c.y + r * 0.05f),
-                          Vec(c.x + r * 0.3f, c.y + r * 0.4f)},
-                         b.s * 0.018f),
+    fill(b.img,
+         polyline({Vec(c.x + r * 0.55f, c.y - r * 0.2f), Vec(c.x + r * 0.2f, c.y + r * 0.05f),
+                   Vec(c.x + r * 0.3f, c.y + r * 0.4f)},
+                  b.s * 0.018f),
          rgb(60, 58, 60, 0.75f));
     ballHighlights(b.img, c, r, 0.35f);
 }
@@ -120,19 +128,21 @@ void colourCloud(Ball& b) {
 
 Shape flameShape(Vec c, float h) {
     float s = h / 2;
-    return grow(polygon({Vec(c.x, c.y - s), Vec(c.x + s * 0.2f, c.y - s * 0.35f),
-                         Vec(c.x + s * 0.45f, c.y - s * 0.6f), Vec(c.x + s * 0.6f, c.y + s * 0.2f),
-                         Vec(c.x + s * 0.35f, c.y + s * 0.8f), Vec(c.x, c.y + s * 0.95f),
-                         Vec(c.x - s * 0.35f, c.y + s * 0.8f), Vec(c.x - s * 0.6f, c.y + s * 0.15f),
-                         Vec(c.x - s * 0.35f, c.y - s * 0.45f), Vec(c.x - s * 0.15f, c.y - s * 0.2f)}),
-                0.5f);
+    return grow(
+        polygon({Vec(c.x, c.y - s), Vec(c.x + s * 0.2f, c.y - s * 0.35f),
+                 Vec(c.x + s * 0.45f, c.y - s * 0.6f), Vec(c.x + s * 0.6f, c.y + s * 0.2f),
+                 Vec(c.x + s * 0.35f, c.y + s * 0.8f), Vec(c.x, c.y + s * 0.95f),
+                 Vec(c.x - s * 0.35f, c.y + s * 0.8f), Vec(c.x - s * 0.6f, c.y + s * 0.15f),
+                 Vec(c.x - s * 0.35f, c.y - s * 0.45f), Vec(c.x - s * 0.15f, c.y - s * 0.2f)}),
+        0.5f);
 }
 
 void fireball(Ball& b) {
     shinyBall(b.img, b.c, b.r, rgb(236, 70, 18));
     glow(b.img, circle(b.c, b.r * 0.4f), rgb(255, 200, 60), b.s * 0.1f);
     Vec fc(b.c.x, b.c.y - b.r * 0.05f);
-    fill(b.img, flameShape(fc, b.r * 1.5f), vertical(fc.y - b.r * 0.75f, fc.y + b.r * 0.7f, rgb(255, 240, 120), rgb(255, 120, 20)));
+    fill(b.img, flameShape(fc, b.r * 1.5f),
+         vertical(fc.y - b.r * 0.75f, fc.y + b.r * 0.7f, rgb(255, 240, 120), rgb(255, 120, 20)));
     fill(b.img, flameShape(Vec(fc.x, fc.y + b.r * 0.2f), b.r * 0.8f), rgb(255, 252, 210));
     ballHighlights(b.img, b.c, b.r, 0.5f);
 }
@@ -142,10 +152,13 @@ void bombBody(Ball& b) {
     float r = b.r * 0.86f;
     // Fuse cap and fuse, then the spark.
     Vec cap = polar(c, r * 0.92f, -48);
-    fill(b.img, roundRect(cap.x - b.s * 0.1f, cap.y - b.s * 0.07f, b.s * 0.2f, b.s * 0.14f, b.s * 0.03f),
-         vertical(cap.y - b.s * 0.07f, cap.y + b.s * 0.07f, rgb(200, 200, 210), rgb(110, 110, 120)));
+    fill(
+        b.img,
+        roundRect(cap.x - b.s * 0.1f, cap.y - b.s * 0.07f, b.s * 0.2f, b.s * 0.14f, b.s * 0.03f),
+        vertical(cap.y - b.s * 0.07f, cap.y + b.s * 0.07f, rgb(200, 200, 210), rgb(110, 110, 120)));
     Vec f1(cap.x + b.s * 0.04f, cap.y - b.s * 0.08f), f2(cap.x + b.s * 0.16f, cap.y - b.s * 0.16f);
-    fill(b.img, polyline({f1, Vec(f1.x + b.s * 0.08f, f1.y - b.s * 0.02f), f2}, b.s * 0.025f), rgb(150, 110, 60));
+    fill(b.img, polyline({f1, Vec(f1.x + b.s * 0.08f, f1.y - b.s * 0.02f), f2}, b.s * 0.025f),
+         rgb(150, 110, 60));
     shinyBall(b.img, c, r, rgb(48, 48, 58));
     glow(b.img, circle(f2, b.s * 0.05f), rgb(255, 200, 60), b.s * 0.06f);
     fill(b.img, star(f2, b.s * 0.1f, b.s * 0.04f, 6, 0), rgb(255, 230, 110));
@@ -159,7 +172,8 @@ void bomb(Ball& b, int grade) {
 
 void sevenColour(Ball& b, int grade) {
     rainbowBall(b);
-    symbol(b, star(Vec(b.c.x, b.c.y - (grade > 0 ? b.r * 0.1f : 0)), b.r * 0.52f, b.r * 0.24f, 5), kWhite);
+    symbol(b, star(Vec(b.c.x, b.c.y - (grade > 0 ? b.r * 0.1f : 0)), b.r * 0.52f, b.r * 0.24f, 5),
+           kWhite);
     if (grade > 0) gradePips(b, grade);
 }
 
@@ -179,10 +193,13 @@ void rowPainter(Ball& b, int colour) {
 
 void lineBubble(Ball& b) {
     colourBall(b, rgb(70, 120, 240));
-    glow(b.img, roundRect(b.c.x - b.r * 0.8f, b.c.y - b.r * 0.12f, b.r * 1.6f, b.r * 0.24f, b.r * 0.1f), rgb(160, 220, 255), b.s * 0.06f);
+    glow(b.img,
+         roundRect(b.c.x - b.r * 0.8f, b.c.y - b.r * 0.12f, b.r * 1.6f, b.r * 0.24f, b.r * 0.1f),
+         rgb(160, 220, 255), b.s * 0.06f);
     std::vector<Vec> zig;
     for (int i = 0; i <= 6; ++i) {
-        zig.push_back(Vec(b.c.x - b.r * 0.85f + i * b.r * 1.7f / 6, b.c.y + ((i % 2) ? -1 : 1) * b.r * 0.16f));
+        zig.push_back(Vec(b.c.x - b.r * 0.85f + i * b.r * 1.7f / 6,
+                          b.c.y + ((i % 2) ? -1 : 1) * b.r * 0.16f));
     }
     emblem(b.img, polyline(zig, b.s * 0.045f), kWhite, rgb(20, 60, 160), b.s * 0.03f);
 }
@@ -190,8 +207,9 @@ void lineBubble(Ball& b) {
 void wheelHub(Ball& b) {
     Shape gear = gearShape(b.c, b.r, 0, 10);
     shadow(b.img, gear, Vec(0, 1), 1.5f, Color(0, 0, 0, 0.4f));
-    fill(b.img, gear, radial(Vec(b.c.x - b.r * 0.3f, b.c.y - b.r * 0.3f), b.r * 1.5f,
-                             {{0, rgb(255, 236, 140)}, {0.5f, rgb(236, 170, 40)}, {1, rgb(150, 90, 20)}}));
+    fill(b.img, gear,
+         radial(Vec(b.c.x - b.r * 0.3f, b.c.y - b.r * 0.3f), b.r * 1.5f,
+                {{0, rgb(255, 236, 140)}, {0.5f, rgb(236, 170, 40)}, {1, rgb(150, 90, 20)}}));
     stroke(b.img, gear, rgb(120, 70, 10, 0.8f), 1.2f);
     shinyBall(b.img, b.c, b.r * 0.5f, rgb(220, 40, 90));
 }
@@ -214,23 +232,35 @@ void woodGrain(Ball& b, bool cracked) {
     Vec light(c.x - r * 0.3f, c.y - r * 0.35f);
     fill(b.img, circle(c, r), [=](Vec p) {
         float n = fractalNoise(p.x * 3 / r, p.y * 12 / r, 29, 3);
-        float rings = 0.5f + 0.5f * std::sin((length(Vec((p.x - c.x) * 0.5f, p.y - c.y - r)) / r) * 18 + n * 4);
+        float rings =
+            0.5f +
+            0.5f * std::sin((length(Vec((p.x - c.x) * 0.5f, p.y - c.y - r)) / r) * 18 + n * 4);
         float t = std::clamp(length(p - light) / (r * 1.5f), 0.0f, 1.0f);
         Color base = mix(rgb(222, 160, 92), rgb(120, 66, 28), t);
         return mix(base, darken(base, 0.25f), rings * 0.6f);
     });
     stroke(b.img, circle(c, r - 0.6f), rgb(80, 40, 14, 0.8f), 1.4f);
     // Bands of darker wood hold the ball together.
-    fill(b.img, intersect(circle(c, r - 1), roundRect(c.x - r, c.y - r * 0.12f, 2 * r, r * 0.24f, 1)), rgb(100, 54, 20, 0.55f));
+    fill(b.img,
+         intersect(circle(c, r - 1), roundRect(c.x - r, c.y - r * 0.12f, 2 * r, r * 0.24f, 1)),
+         rgb(100, 54, 20, 0.55f));
     if (cracked) {
         Color crack = rgb(50, 24, 8);
-        fill(b.img, polyline({Vec(c.x - r * 0.1f, c.y - r * 0.95f), Vec(c.x + r * 0.05f, c.y - r * 0.45f),
-                              Vec(c.x - r * 0.2f, c.y - r * 0.1f), Vec(c.x + r * 0.15f, c.y + r * 0.3f),
-                              Vec(c.x - r * 0.05f, c.y + r * 0.9f)},
-                             b.s * 0.03f),
+        fill(b.img,
+             polyline({Vec(c.x - r * 0.1f, c.y - r * 0.95f), Vec(c.x + r * 0.05f, c.y - r * 0.45f),
+                       Vec(c.x - r * 0.2f, c.y - r * 0.1f), Vec(c.x + r * 0.15f, c.y + r * 0.3f),
+                       Vec(c.x - r * 0.05f, c.y + r * 0.9f)},
+                      b.s * 0.03f),
              crack);
-        fill(b.img, polyline({Vec(c.x - r * 0.2f, c.y - r * 0.1f), Vec(c.x - r * 0.6f, c.y + r * 0.05f), Vec(c.x - r * 0.85f, c.y - r * 0.2f)}, b.s * 0.022f), crack);
-        fill(b.img, polyline({Vec(c.x + r * 0.15f, c.y + r * 0.3f), Vec(c.x + r * 0.6f, c.y + r * 0.25f)}, b.s * 0.02f), crack);
+        fill(b.img,
+             polyline({Vec(c.x - r * 0.2f, c.y - r * 0.1f), Vec(c.x - r * 0.6f, c.y + r * 0.05f),
+                       Vec(c.x - r * 0.85f, c.y - r * 0.2f)},
+                      b.s * 0.022f),
+             crack);
+        fill(b.img,
+             polyline({Vec(c.x + r * 0.15f, c.y + r * 0.3f), Vec(c.x + r * 0.6f, c.y + r * 0.25f)},
+                      b.s * 0.02f),
+             crack);
     }
     ballHighlights(b.img, c, r, 0.45f);
 }
@@ -241,8 +271,10 @@ Shape anchorShape(Vec c, float h) {
     Shape eye = ring(Vec(c.x, c.y - s * 0.75f), s * 0.2f, t);
     Shape bar = roundRect(c.x - s * 0.45f, c.y - s * 0.35f, s * 0.9f, t, t / 2);
     Shape hook = arc(c, s * 0.75f, 25, 155, t);
-    Shape tipL = polygon({polar(c, s * 0.95f, 160), polar(c, s * 0.55f, 150), polar(c, s * 0.75f, 180)});
-    Shape tipR = polygon({polar(c, s * 0.95f, 20), polar(c, s * 0.55f, 30), polar(c, s * 0.75f, 0)});
+    Shape tipL =
+        polygon({polar(c, s * 0.95f, 160), polar(c, s * 0.55f, 150), polar(c, s * 0.75f, 180)});
+    Shape tipR =
+        polygon({polar(c, s * 0.95f, 20), polar(c, s * 0.55f, 30), polar(c, s * 0.75f, 0)});
     return unite(unite(unite(shaft, eye), unite(bar, hook)), unite(tipL, tipR));
 }
 
@@ -256,8 +288,11 @@ void eyes(Ball& b, Vec c, float size, float look) {
         Vec e(c.x + k * size * 1.1f, c.y);
         fill(b.img, circle(e, size), kWhite);
         stroke(b.img, circle(e, size), Color(0, 0, 0, 0.5f), 0.8f);
-        fill(b.img, circle(Vec(e.x + look * size * 0.3f, e.y + size * 0.15f), size * 0.52f), rgb(20, 20, 30));
-        fill(b.img, circle(Vec(e.x + look * size * 0.3f - size * 0.2f, e.y - size * 0.1f), size * 0.18f), kWhite);
+        fill(b.img, circle(Vec(e.x + look * size * 0.3f, e.y + size * 0.15f), size * 0.52f),
+             rgb(20, 20, 30));
+        fill(b.img,
+             circle(Vec(e.x + look * size * 0.3f - size * 0.2f, e.y - size * 0.1f), size * 0.18f),
+             kWhite);
     }
 }
 
@@ -266,11 +301,15 @@ void swallower(Ball& b) {
     Vec m(b.c.x, b.c.y + b.r * 0.28f);
     Shape mouth = ellipse(m, b.r * 0.55f, b.r * 0.36f);
     fill(b.img, mouth, rgb(60, 10, 30));
-    fill(b.img, intersect(mouth, ellipse(Vec(m.x, m.y + b.r * 0.3f), b.r * 0.35f, b.r * 0.2f)), rgb(230, 90, 120));
+    fill(b.img, intersect(mouth, ellipse(Vec(m.x, m.y + b.r * 0.3f), b.r * 0.35f, b.r * 0.2f)),
+         rgb(230, 90, 120));
     // Two teeth.
     for (int k = -1; k <= 1; k += 2) {
         float x = m.x + k * b.r * 0.2f;
-        fill(b.img, polygon({Vec(x - b.r * 0.1f, m.y - b.r * 0.33f), Vec(x + b.r * 0.1f, m.y - b.r * 0.33f), Vec(x, m.y - b.r * 0.1f)}), kWhite);
+        fill(b.img,
+             polygon({Vec(x - b.r * 0.1f, m.y - b.r * 0.33f),
+                      Vec(x + b.r * 0.1f, m.y - b.r * 0.33f), Vec(x, m.y - b.r * 0.1f)}),
+             kWhite);
     }
     eyes(b, Vec(b.c.x, b.c.y - b.r * 0.38f), b.r * 0.2f, 0);
     ballHighlights(b.img, b.c, b.r, 0.4f);
@@ -279,7 +318,8 @@ void swallower(Ball& b) {
 void stopper(Ball& b) {
     colourBall(b, rgb(214, 36, 48));
     symbol(b, ring(b.c, b.r * 0.55f, b.r * 0.16f), kWhite);
-    symbol(b, roundRect(b.c.x - b.r * 0.5f, b.c.y - b.r * 0.12f, b.r, b.r * 0.24f, b.r * 0.05f), kWhite);
+    symbol(b, roundRect(b.c.x - b.r * 0.5f, b.c.y - b.r * 0.12f, b.r, b.r * 0.24f, b.r * 0.05f),
+           kWhite);
 }
 
 void ladybug(Ball& b) {
@@ -289,16 +329,21 @@ void ladybug(Ball& b) {
     shinyBall(b.img, Vec(c.x, c.y - r * 0.55f), r * 0.45f, rgb(30, 30, 36));
     Shape body = circle(Vec(c.x, c.y + r * 0.1f), r * 0.88f);
     shinyBall(b.img, Vec(c.x, c.y + r * 0.1f), r * 0.88f, rgb(228, 30, 30), BallLook{0.9f});
-    fill(b.img, intersect(body, roundRect(c.x - r * 0.04f, c.y - r, r * 0.08f, 2 * r, 0)), rgb(30, 20, 20));
-    const Vec spots[] = {{-0.45f, -0.2f}, {0.45f, -0.2f}, {-0.5f, 0.35f}, {0.5f, 0.35f}, {-0.18f, 0.7f}, {0.18f, 0.7f}};
-    for (Vec s : spots) fill(b.img, circle(Vec(c.x + s.x * r, c.y + 0.1f * r + s.y * r * 0.8f), r * 0.15f), rgb(30, 20, 20));
+    fill(b.img, intersect(body, roundRect(c.x - r * 0.04f, c.y - r, r * 0.08f, 2 * r, 0)),
+         rgb(30, 20, 20));
+    const Vec spots[] = {{-0.45f, -0.2f}, {0.45f, -0.2f}, {-0.5f, 0.35f},
+                         {0.5f, 0.35f},   {-0.18f, 0.7f}, {0.18f, 0.7f}};
+    for (Vec s : spots)
+        fill(b.img, circle(Vec(c.x + s.x * r, c.y + 0.1f * r + s.y * r * 0.8f), r * 0.15f),
+             rgb(30, 20, 20));
     eyes(b, Vec(c.x, c.y - r * 0.68f), r * 0.13f, 0);
     ballHighlights(b.img, Vec(c.x, c.y + r * 0.1f), r * 0.88f, 0.7f);
 }
 
 void lightning(Ball& b, int grade) {
     colourBall(b, rgb(255, 190, 30));
-    glow(b.img, boltShape(Vec(b.c.x, b.c.y - b.r * 0.08f), b.r * 1.2f), rgb(255, 255, 180), b.s * 0.06f);
+    glow(b.img, boltShape(Vec(b.c.x, b.c.y - b.r * 0.08f), b.r * 1.2f), rgb(255, 255, 180),
+         b.s * 0.06f);
     symbol(b, boltShape(Vec(b.c.x, b.c.y - b.r * 0.08f), b.r * 1.25f), kWhite);
     if (grade > 0) gradePips(b, grade);
 }
@@ -306,7 +351,8 @@ void lightning(Ball& b, int grade) {
 Shape questionShape(Vec c, float h) {
     float s = h / 2, t = h * 0.16f;
     Shape hook = arc(Vec(c.x, c.y - s * 0.38f), s * 0.42f, 180, 400, t);
-    Shape stem = capsule(polar(Vec(c.x, c.y - s * 0.38f), s * 0.42f, 40), Vec(c.x, c.y + s * 0.3f), t / 2);
+    Shape stem =
+        capsule(polar(Vec(c.x, c.y - s * 0.38f), s * 0.42f, 40), Vec(c.x, c.y + s * 0.3f), t / 2);
     Shape dot = circle(Vec(c.x, c.y + s * 0.78f), t * 0.62f);
     return unite(unite(hook, stem), dot);
 }
@@ -345,7 +391,8 @@ void extraShots(Ball& b) {
     shinyBall(b.img, Vec(b.c.x - b.r * 0.3f, b.c.y + b.r * 0.2f), mr, kRed);
     shinyBall(b.img, Vec(b.c.x + b.r * 0.3f, b.c.y + b.r * 0.2f), mr, kYellow);
     shinyBall(b.img, Vec(b.c.x, b.c.y - b.r * 0.28f), mr, kGreen);
-    symbol(b, plusShape(Vec(b.c.x + b.r * 0.5f, b.c.y - b.r * 0.5f), b.r * 0.55f, b.r * 0.2f), kWhite);
+    symbol(b, plusShape(Vec(b.c.x + b.r * 0.5f, b.c.y - b.r * 0.5f), b.r * 0.55f, b.r * 0.2f),
+           kWhite);
 }
 
 // The covers are drawn over a bubble: mostly see-through in the middle.
@@ -355,16 +402,26 @@ Image iceCover(int side) {
     float r = b.r + 0.5f;
     std::vector<Vec> pts;
     Rng rng(501);
-    for (int i = 0; i < 9; ++i) pts.push_back(polar(c, r * rng.range(0.95f, 1.0f), i * 40.0f + rng.range(-8, 8)));
+    for (int i = 0; i < 9; ++i)
+        pts.push_back(polar(c, r * rng.range(0.95f, 1.0f), i * 40.0f + rng.range(-8, 8)));
     Shape shell = polygon(pts);
-    fill(b.img, shell, radial(Vec(c.x - r * 0.3f, c.y - r * 0.3f), r * 1.5f,
-                              {{0, rgb(240, 252, 255, 0.75f)}, {0.55f, rgb(170, 225, 255, 0.5f)}, {1, rgb(110, 180, 240, 0.75f)}}));
+    fill(b.img, shell,
+         radial(Vec(c.x - r * 0.3f, c.y - r * 0.3f), r * 1.5f,
+                {{0, rgb(240, 252, 255, 0.75f)},
+                 {0.55f, rgb(170, 225, 255, 0.5f)},
+                 {1, rgb(110, 180, 240, 0.75f)}}));
     stroke(b.img, shell, rgb(235, 250, 255, 0.95f), 1.5f);
     // Facets.
     for (size_t i = 0; i < pts.size(); i += 2) {
-        fill(b.img, capsule(pts[i], Vec(c.x + (pts[i].x - c.x) * 0.35f, c.y + (pts[i].y - c.y) * 0.35f), 0.6f), rgb(255, 255, 255, 0.7f));
+        fill(b.img,
+             capsule(pts[i], Vec(c.x + (pts[i].x - c.x) * 0.35f, c.y + (pts[i].y - c.y) * 0.35f),
+                     0.6f),
+             rgb(255, 255, 255, 0.7f));
     }
-    fill(b.img, polygon({Vec(c.x - r * 0.6f, c.y - r * 0.3f), Vec(c.x - r * 0.3f, c.y - r * 0.65f), Vec(c.x - r * 0.15f, c.y - r * 0.55f), Vec(c.x - r * 0.5f, c.y - r * 0.15f)}), rgb(255, 255, 255, 0.8f));
+    fill(b.img,
+         polygon({Vec(c.x - r * 0.6f, c.y - r * 0.3f), Vec(c.x - r * 0.3f, c.y - r * 0.65f),
+                  Vec(c.x - r * 0.15f, c.y - r * 0.55f), Vec(c.x - r * 0.5f, c.y - r * 0.15f)}),
+         rgb(255, 255, 255, 0.8f));
     return b.img;
 }
 
@@ -403,7 +460,13 @@ Image highlightRing(int side) {
     Image img(side, side);
     Vec c(side / 2.0f, side / 2.0f);
     float r = side / 2.0f;
-    fill(img, circle(c, r), radial(c, r, {{0, Color(1, 1, 1, 0)}, {0.62f, Color(1, 1, 1, 0.1f)}, {0.8f, Color(1, 1, 1, 0.95f)}, {0.88f, Color(1, 1, 0.85f, 0.75f)}, {1, Color(1, 1, 0.7f, 0)}}));
+    fill(img, circle(c, r),
+         radial(c, r,
+                {{0, Color(1, 1, 1, 0)},
+                 {0.62f, Color(1, 1, 1, 0.1f)},
+                 {0.8f, Color(1, 1, 1, 0.95f)},
+                 {0.88f, Color(1, 1, 0.85f, 0.75f)},
+                 {1, Color(1, 1, 0.7f, 0)}}));
     return img;
 }
 
@@ -417,7 +480,8 @@ const std::vector<int>& bubbleTypeIds() {
         }
         v.push_back(52);
         for (int base : {200, 300, 400, 500}) {
-            for (int g = 1; g <= 3; ++g) v.push_back(base + g);
+            for (int g = 1; g <= 3; ++g)
+                v.push_back(base + g);
         }
         v.push_back(2001);
         v.push_back(2002);
@@ -428,14 +492,22 @@ const std::vector<int>& bubbleTypeIds() {
 
 Color bubbleColour(int colour) {
     switch (colour) {
-        case 1: return kBlue;
-        case 2: return kRed;
-        case 3: return kYellow;
-        case 4: return kPurple;
-        case 5: return kGreen;
-        case 6: return kPink;
-        case 7: return kOrange;
-        default: return kSilver;
+        case 1:
+            return kBlue;
+        case 2:
+            return kRed;
+        case 3:
+            return kYellow;
+        case 4:
+            return kPurple;
+        case 5:
+            return kGreen;
+        case 6:
+            return kPink;
+        case 7:
+            return kOrange;
+        default:
+            return kSilver;
     }
 }
 
@@ -455,26 +527,66 @@ Image paintBubble(int id, int side) {
         magic(b, id - 500);
     } else {
         switch (id) {
-            case 8: water(b); break;
-            case 9: energyBomb(b); break;
-            case 10: stone(b); break;
-            case 11: colourCloud(b); break;
-            case 12: fireball(b); break;
-            case 13: bomb(b, 0); break;
-            case 14: sevenColour(b, 0); break;
-            case 15: ballAdder(b); break;
-            case 16: rowPainter(b, 0); break;
-            case 24: lineBubble(b); break;
-            case 27: wheelHub(b); break;
-            case 28: rotator(b); break;
-            case 29: woodGrain(b, false); break;
-            case 30: anchorBubble(b); break;
-            case 31: swallower(b); break;
-            case 32: stopper(b); break;
-            case 52: ladybug(b); break;
-            case 2001: aimingSight(b); break;
-            case 2002: extraShots(b); break;
-            default: colourBall(b, kSilver); break;
+            case 8:
+                water(b);
+                break;
+            case 9:
+                energyBomb(b);
+                break;
+            case 10:
+                stone(b);
+                break;
+            case 11:
+                colourCloud(b);
+                break;
+            case 12:
+                fireball(b);
+                break;
+            case 13:
+                bomb(b, 0);
+                break;
+            case 14:
+                sevenColour(b, 0);
+                break;
+            case 15:
+                ballAdder(b);
+                break;
+            case 16:
+                rowPainter(b, 0);
+                break;
+            case 24:
+                lineBubble(b);
+                break;
+            case 27:
+                wheelHub(b);
+                break;
+            case 28:
+                rotator(b);
+                break;
+            case 29:
+                woodGrain(b, false);
+                break;
+            case 30:
+                anchorBubble(b);
+                break;
+            case 31:
+                swallower(b);
+                break;
+            case 32:
+                stopper(b);
+                break;
+            case 52:
+                ladybug(b);
+                break;
+            case 2001:
+                aimingSight(b);
+                break;
+            case 2002:
+                extraShots(b);
+                break;
+            default:
+                colourBall(b, kSilver);
+                break;
         }
     }
     return b.img;
@@ -482,7 +594,8 @@ Image paintBubble(int id, int side) {
 
 void addBubbleFrames(std::vector<Frame>& frames) {
     frames.push_back({"bubble_0.png", paintBubble(0)});
-    for (int id : bubbleTypeIds()) frames.push_back({"bubble_" + std::to_string(id) + ".png", paintBubble(id)});
+    for (int id : bubbleTypeIds())
+        frames.push_back({"bubble_" + std::to_string(id) + ".png", paintBubble(id)});
     Ball cracked(kBubbleSide);
     woodGrain(cracked, true);
     frames.push_back({"Bubble_29a.png", cracked.img});

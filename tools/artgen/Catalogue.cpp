@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "tools/artgen/Bubbles.h"
+#include "tools/artgen/Effects.h"
+#include "tools/artgen/Interface.h"
+#include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheet.h"
 
 namespace artgen {
@@ -39,6 +42,17 @@ std::vector<std::string> readManifest(const std::string& root) {
 std::vector<Job> allJobs() {
     std::vector<Job> jobs;
     jobs.push_back(sheetJob("res/sheets/bubbles.json", addBubbleFrames));
+    jobs.push_back(sheetJob("res/sheets/effects.json", addEffectFrames));
+    jobs.push_back(sheetJob("res/sheets/common.json", addCommonFrames));
+    jobs.push_back(sheetJob("res/sheets/game.json", addGameFrames));
+    jobs.push_back(sheetJob("res/sheets/words.json", [](std::vector<Frame>& f) {
+        addWordFrames(f);
+        addLogoFrames(f);
+    }));
+    jobs.push_back(sheetJob("res/sheets/map.json", addMapFrames));
+    jobs.push_back(Job{"res/particle", writeParticleTextures});
+    jobs.push_back(Job{"backgrounds", writeBackgrounds});
+    jobs.push_back(Job{"res/map", writeMapTiles});
     return jobs;
 }
 
@@ -58,9 +72,11 @@ RunResult generateAll(const std::string& root, unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = std::min<unsigned>(threads, unsigned(jobs.size()));
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
     worker();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
 
     RunResult result{out.files(), out.errors()};
     if (!result.errors.empty()) return result;
@@ -72,7 +88,8 @@ RunResult generateAll(const std::string& root, unsigned threads) {
         std::filesystem::remove(std::filesystem::path(root) / old, ec);
     }
     std::string list;
-    for (const std::string& f : result.files) list += f + "\n";
+    for (const std::string& f : result.files)
+        list += f + "\n";
     std::ofstream manifest(std::filesystem::path(root) / kManifest, std::ios::trunc);
     manifest << list;
     if (!manifest) result.errors.push_back(std::string("cannot write ") + kManifest);
@@ -99,7 +116,8 @@ Image bubbleContactSheet(int scale) {
         // Nearest-neighbour enlargement keeps the pixels visible.
         Image big(f.width() * scale, f.height() * scale);
         for (int yy = 0; yy < big.height(); ++yy) {
-            for (int xx = 0; xx < big.width(); ++xx) big.at(xx, yy) = f.at(xx / scale, yy / scale);
+            for (int xx = 0; xx < big.width(); ++xx)
+                big.at(xx, yy) = f.at(xx / scale, yy / scale);
         }
         sheet.draw(big, int(x), int(y));
     }

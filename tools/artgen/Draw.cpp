@@ -9,8 +9,7 @@ void ballHighlights(Image& img, Vec c, float r, float strength) {
     // The big soft sheen and the small bright spot of the top-left light.
     Vec sheen(c.x - r * 0.30f, c.y - r * 0.42f);
     fill(img, ellipse(sheen, r * 0.46f, r * 0.28f, -28),
-         radial(sheen, r * 0.48f,
-                {{0, Color(1, 1, 1, 0.75f * strength)}, {1, Color(1, 1, 1, 0)}}),
+         radial(sheen, r * 0.48f, {{0, Color(1, 1, 1, 0.75f * strength)}, {1, Color(1, 1, 1, 0)}}),
          1.5f);
     Vec spot(c.x - r * 0.42f, c.y - r * 0.48f);
     fill(img, ellipse(spot, r * 0.14f, r * 0.09f, -30), Color(1, 1, 1, 0.95f * strength), 1.2f);
@@ -35,7 +34,9 @@ void shinyBall(Image& img, Vec c, float r, const Color& base, const BallLook& lo
         // Shade a painted body like a sphere.
         fill(layer, circle(c, r),
              radial(light, r * 1.5f,
-                    {{0, Color(1, 1, 1, 0.25f)}, {0.4f, Color(1, 1, 1, 0)}, {0.75f, Color(0, 0, 0, 0)},
+                    {{0, Color(1, 1, 1, 0.25f)},
+                     {0.4f, Color(1, 1, 1, 0)},
+                     {0.75f, Color(0, 0, 0, 0)},
                      {1, Color(0, 0, 0, 0.35f)}}));
     }
     if (look.rim) stroke(layer, circle(c, r - 0.6f), withAlpha(darken(base, 0.6f), 0.55f), 1.2f);
@@ -76,10 +77,11 @@ void buttonFace(Image& img, float x, float y, float w, float h, float radius,
     Color b = pressed ? darken(c.bottom, 0.12f) : c.bottom;
     fill(img, inner, vertical(top + 2, top + h - lift - 2, t, b));
     // The glassy upper half.
-    Shape gloss = intersect(inner, roundRect(x + 4, top + 3, w - 8, (h - lift) * 0.45f,
-                                             std::max(2.0f, radius - 4)));
+    Shape gloss = intersect(
+        inner, roundRect(x + 4, top + 3, w - 8, (h - lift) * 0.45f, std::max(2.0f, radius - 4)));
     fill(img, gloss,
-         vertical(top + 3, top + 3 + (h - lift) * 0.45f, Color(1, 1, 1, 0.45f), Color(1, 1, 1, 0.08f)));
+         vertical(top + 3, top + 3 + (h - lift) * 0.45f, Color(1, 1, 1, 0.45f),
+                  Color(1, 1, 1, 0.08f)));
 }
 
 Shape boltShape(Vec c, float height) {

@@ -9,10 +9,10 @@
 namespace artgen {
 
 struct BallLook {
-    float gloss = 1;        // strength of the highlights
-    float opacity = 1;      // glass-like balls are a little see-through
-    bool rim = true;        // a dark edge line
-    Paint body = nullptr;   // replaces the shaded colour when set (rainbow balls)
+    float gloss = 1;       // strength of the highlights
+    float opacity = 1;     // glass-like balls are a little see-through
+    bool rim = true;       // a dark edge line
+    Paint body = nullptr;  // replaces the shaded colour when set (rainbow balls)
 };
 
 /// A shaded ball: light from the top left, a rim, a soft reflected light at the bottom and a

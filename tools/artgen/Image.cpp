@@ -13,9 +13,15 @@ Color mix(const Color& a, const Color& b, float t) {
                  a.a + (b.a - a.a) * t);
 }
 
-Color lighten(const Color& c, float t) { return mix(c, Color(1, 1, 1, c.a), t); }
-Color darken(const Color& c, float t) { return mix(c, Color(0, 0, 0, c.a), t); }
-Color withAlpha(const Color& c, float a) { return Color(c.r, c.g, c.b, a); }
+Color lighten(const Color& c, float t) {
+    return mix(c, Color(1, 1, 1, c.a), t);
+}
+Color darken(const Color& c, float t) {
+    return mix(c, Color(0, 0, 0, c.a), t);
+}
+Color withAlpha(const Color& c, float a) {
+    return Color(c.r, c.g, c.b, a);
+}
 
 Color hsv(float h, float s, float v, float a) {
     h = std::fmod(h, 360.0f);
@@ -96,7 +102,8 @@ void Image::drawScaled(const Image& src, float x, float y, float w, float h) {
     int x1 = std::min(width_, int(std::ceil(x + w))), y1 = std::min(height_, int(std::ceil(y + h)));
     for (int dy = y0; dy < y1; ++dy) {
         // The source area under this destination pixel.
-        float fy0 = std::max(0.0f, (dy - y) * sy), fy1 = std::min(float(src.height_), (dy + 1 - y) * sy);
+        float fy0 = std::max(0.0f, (dy - y) * sy),
+              fy1 = std::min(float(src.height_), (dy + 1 - y) * sy);
         if (fy1 <= fy0) continue;
         for (int dx = x0; dx < x1; ++dx) {
             float fx0 = std::max(0.0f, (dx - x) * sx);
@@ -108,7 +115,8 @@ void Image::drawScaled(const Image& src, float x, float y, float w, float h) {
                 float wy = std::min(fy1, iy + 1.0f) - std::max(fy0, float(iy));
                 for (int ix = int(fx0); ix < int(std::ceil(fx1)); ++ix) {
                     float wx = std::min(fx1, ix + 1.0f) - std::max(fx0, float(ix));
-                    const Pixel& s = src.at(std::min(ix, src.width_ - 1), std::min(iy, src.height_ - 1));
+                    const Pixel& s =
+                        src.at(std::min(ix, src.width_ - 1), std::min(iy, src.height_ - 1));
                     float wgt = wx * wy;
                     acc.r += s.r * wgt;
                     acc.g += s.g * wgt;
@@ -176,7 +184,8 @@ void boxPass(std::vector<Pixel>& px, int w, int h, int r, bool horizontal) {
                 sum.r += p.r, sum.g += p.g, sum.b += p.b, sum.a += p.a;
             }
         }
-        for (int i = 0; i < n; ++i) px[idx(i)] = line[i];
+        for (int i = 0; i < n; ++i)
+            px[idx(i)] = line[i];
     }
 }
 
@@ -218,7 +227,9 @@ Image Image::crop(int x, int y, int w, int h) const {
     return out;
 }
 
-Image Image::padded(int pad) const { return crop(-pad, -pad, width_ + 2 * pad, height_ + 2 * pad); }
+Image Image::padded(int pad) const {
+    return crop(-pad, -pad, width_ + 2 * pad, height_ + 2 * pad);
+}
 
 namespace {
 
@@ -242,7 +253,8 @@ void bleedColour(std::vector<unsigned char>& rgba, int w, int h) {
                     ++n;
                 }
             }
-            for (int c = 0; c < 3; ++c) p[c] = n ? static_cast<unsigned char>(sum[c] / n) : 0;
+            for (int c = 0; c < 3; ++c)
+                p[c] = n ? static_cast<unsigned char>(sum[c] / n) : 0;
         }
     }
 }

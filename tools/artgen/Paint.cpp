@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float rad(float deg) { return deg * kPi / 180.0f; }
+float rad(float deg) {
+    return deg * kPi / 180.0f;
+}
 
 Shape boxed(std::function<float(Vec)> sdf, float x0, float y0, float x1, float y1) {
     Shape s;
@@ -26,8 +28,12 @@ float segmentDistance(Vec p, Vec a, Vec b) {
 
 }  // namespace
 
-float length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+float length(Vec v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
 Vec polar(Vec c, float r, float angleDeg) {
     return {c.x + r * std::cos(rad(angleDeg)), c.y + r * std::sin(rad(angleDeg))};
 }
@@ -123,8 +129,9 @@ Shape heart(Vec c, float size) {
     float r = size * 0.3f;
     Shape left = circle(Vec(c.x - size * 0.24f, c.y - size * 0.12f), r);
     Shape right = circle(Vec(c.x + size * 0.24f, c.y - size * 0.12f), r);
-    Shape point = polygon({Vec(c.x - size * 0.51f, c.y - size * 0.02f),
-                           Vec(c.x + size * 0.51f, c.y - size * 0.02f), Vec(c.x, c.y + size * 0.5f)});
+    Shape point =
+        polygon({Vec(c.x - size * 0.51f, c.y - size * 0.02f),
+                 Vec(c.x + size * 0.51f, c.y - size * 0.02f), Vec(c.x, c.y + size * 0.5f)});
     Shape body = unite(unite(left, right), point);
     return grow(grow(body, -size * 0.04f), size * 0.04f);
 }
@@ -138,7 +145,8 @@ Shape ring(Vec c, float r, float thickness) {
 Shape arc(Vec c, float r, float a0, float a1, float thickness) {
     std::vector<Vec> pts;
     int steps = std::max(4, int(std::fabs(a1 - a0) / 6));
-    for (int i = 0; i <= steps; ++i) pts.push_back(polar(c, r, a0 + (a1 - a0) * i / steps));
+    for (int i = 0; i <= steps; ++i)
+        pts.push_back(polar(c, r, a0 + (a1 - a0) * i / steps));
     return polyline(pts, thickness / 2);
 }
 

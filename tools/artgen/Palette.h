@@ -18,10 +18,10 @@ constexpr Color kOrange = rgb(255, 138, 28);
 constexpr Color kSilver = rgb(196, 204, 214);
 
 // Interface.
-constexpr Color kInk = rgb(92, 46, 18);          // outlines and dark text
-constexpr Color kCream = rgb(255, 246, 222);     // panel faces
+constexpr Color kInk = rgb(92, 46, 18);       // outlines and dark text
+constexpr Color kCream = rgb(255, 246, 222);  // panel faces
 constexpr Color kCreamShade = rgb(246, 222, 178);
-constexpr Color kWood = rgb(196, 112, 50);       // panel rims
+constexpr Color kWood = rgb(196, 112, 50);  // panel rims
 constexpr Color kWoodDark = rgb(132, 66, 26);
 constexpr Color kGold = rgb(255, 204, 52);
 constexpr Color kGoldDark = rgb(214, 134, 18);

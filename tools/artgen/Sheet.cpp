@@ -69,7 +69,8 @@ bool writeSheet(Output& out, const std::string& sheetPath, const std::vector<Fra
     int w = 0, h = 0;
     std::vector<FrameRect> rects = packFrames(frames, &w, &h);
     Image page(w, h);
-    for (size_t i = 0; i < frames.size(); ++i) page.draw(frames[i].image, rects[i].x, rects[i].y);
+    for (size_t i = 0; i < frames.size(); ++i)
+        page.draw(frames[i].image, rects[i].x, rects[i].y);
 
     std::string picture = withoutExtension(sheetPath) + ".png";
     std::map<std::string, const FrameRect*> byName;
@@ -84,8 +85,8 @@ bool writeSheet(Output& out, const std::string& sheetPath, const std::vector<Fra
     size_t n = 0;
     for (const auto& [name, r] : byName) {
         json << "    \"" << name << "\": {\"frame\": {\"x\": " << r->x << ", \"y\": " << r->y
-             << ", \"w\": " << r->w << ", \"h\": " << r->h << "}, \"sourceSize\": {\"w\": "
-             << r->w << ", \"h\": " << r->h << "}}" << (++n < byName.size() ? ",\n" : "\n");
+             << ", \"w\": " << r->w << ", \"h\": " << r->h << "}, \"sourceSize\": {\"w\": " << r->w
+             << ", \"h\": " << r->h << "}}" << (++n < byName.size() ? ",\n" : "\n");
     }
     json << "  },\n  \"meta\": {\"image\": \"" << baseName(picture) << "\", \"size\": {\"w\": " << w
          << ", \"h\": " << h << "}}\n}\n";

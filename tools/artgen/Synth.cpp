@@ -117,7 +117,8 @@ void addVoice(Sound& s, float start, const Voice& v, bool wrap) {
         float t = float(i) / kSampleRate;
         float f = v.freq;
         if (v.freqEnd > 0) f = v.freq * std::pow(v.freqEnd / v.freq, std::min(1.0f, t / total));
-        if (v.vibrato > 0) f *= std::pow(2.0f, v.vibrato / 12 * std::sin(kTwoPi * v.vibratoRate * t));
+        if (v.vibrato > 0)
+            f *= std::pow(2.0f, v.vibrato / 12 * std::sin(kTwoPi * v.vibratoRate * t));
         phase += f / kSampleRate;
         float x = waveAt(v.wave, phase, noise);
         if (v.lowpass > 0) x = lp += lpA * (x - lp);
@@ -163,9 +164,11 @@ void addFm(Sound& s, float start, float freq, float gain, float hold, float rati
 
 void normalise(Sound& s, float peak) {
     float m = 0;
-    for (float v : s.samples) m = std::max(m, std::fabs(v));
+    for (float v : s.samples)
+        m = std::max(m, std::fabs(v));
     if (m <= 0) return;
-    for (float& v : s.samples) v *= peak / m;
+    for (float& v : s.samples)
+        v *= peak / m;
 }
 
 void fadeEdges(Sound& s, float seconds) {
@@ -201,9 +204,12 @@ void echo(Sound& s, float delay, float feedback, float mix, bool wrap) {
             }
         }
     }
-    for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] += wet[i] * mix;
+    for (size_t i = 0; i < s.samples.size(); ++i)
+        s.samples[i] += wet[i] * mix;
 }
 
-float noteHz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float noteHz(float midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 }  // namespace artgen

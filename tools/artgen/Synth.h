@@ -38,12 +38,12 @@ struct Voice {
     float gain = 0.5f;
     Envelope env;
     float hold = 0.1f;
-    float pan = 0;            // -1 left .. 1 right (stereo only)
-    float vibrato = 0;        // depth in semitones
-    float vibratoRate = 5;    // Hz
-    float lowpass = 0;        // one-pole cut-off in Hz, 0 = none
-    float highpass = 0;       // one-pole cut-off in Hz, 0 = none
-    unsigned seed = 1;        // for noise
+    float pan = 0;          // -1 left .. 1 right (stereo only)
+    float vibrato = 0;      // depth in semitones
+    float vibratoRate = 5;  // Hz
+    float lowpass = 0;      // one-pole cut-off in Hz, 0 = none
+    float highpass = 0;     // one-pole cut-off in Hz, 0 = none
+    unsigned seed = 1;      // for noise
 };
 
 /// Adds the voice into `s` starting at `start` seconds; samples past the end wrap to the

@@ -38,8 +38,12 @@ void blitCoverage(Image& dst, const FT_Bitmap& bm, int x, int y, const Color& c,
 
 }  // namespace
 
-void setFontFolder(const std::string& folder) { folderSetting() = folder; }
-const std::string& fontFolder() { return folderSetting(); }
+void setFontFolder(const std::string& folder) {
+    folderSetting() = folder;
+}
+const std::string& fontFolder() {
+    return folderSetting();
+}
 
 struct StyledFont::Impl {
     FT_Library lib = nullptr;
@@ -98,10 +102,10 @@ bool StyledFont::hasGlyph(uint32_t codepoint) const {
 }
 
 int StyledFont::margin() const {
-    float shadowReach = style_.shadow.a > 0 ? style_.shadowBlur * 1.5f +
-                                                  std::max(std::fabs(style_.shadowOffset.x),
-                                                           std::fabs(style_.shadowOffset.y))
-                                            : 0.0f;
+    float shadowReach = style_.shadow.a > 0
+                            ? style_.shadowBlur * 1.5f + std::max(std::fabs(style_.shadowOffset.x),
+                                                                  std::fabs(style_.shadowOffset.y))
+                            : 0.0f;
     return int(std::ceil(std::max(style_.outlineWidth, 0.0f) + shadowReach)) + 1;
 }
 
@@ -130,7 +134,9 @@ Layers StyledFont::Impl::layers(uint32_t cp, const TextStyle& st, int margin) co
     int w = x1 - x0 + 2 * margin, h = y1 - y0 + 2 * margin;
     out.left = x0 - margin;
     out.top = margin - y0;
-    auto place = [&](FT_BitmapGlyph g) { return Vec(float(g->left - out.left), float(out.top - g->top)); };
+    auto place = [&](FT_BitmapGlyph g) {
+        return Vec(float(g->left - out.left), float(out.top - g->top));
+    };
 
     // The fill's gradient runs from the cap height down to the baseline.
     float capTop = out.top - st.size * 0.73f, base = float(out.top);
@@ -227,7 +233,7 @@ Image renderText(const std::string& utf8, const TextStyle& style, int* baseline)
     Image out(std::max(1, x1 - x0), std::max(1, top + bottom));
     for (int layer = 0; layer < 3; ++layer) {
         for (const Placed& p : placed) {
-            const Image& img = layer == 0 ? p.layers.shadow
+            const Image& img = layer == 0   ? p.layers.shadow
                                : layer == 1 ? p.layers.outline
                                             : p.layers.fill;
             if (!img.empty()) out.draw(img, p.x - x0, top - p.layers.top);

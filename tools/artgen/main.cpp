@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) return usage();
     artgen::RunResult result = artgen::generateAll(out, threads);
-    for (const std::string& e : result.errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
+    for (const std::string& e : result.errors)
+        std::fprintf(stderr, "artgen: %s\n", e.c_str());
     if (!result.errors.empty()) return 1;
     if (!contact.empty() && !artgen::bubbleContactSheet(3).savePNG(contact)) {
         std::fprintf(stderr, "artgen: cannot write %s\n", contact.c_str());
