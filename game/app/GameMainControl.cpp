@@ -2,6 +2,7 @@
 
 #include "game/board/kvGameLayer.h"
 #include "game/data/GameConfig.h"
+#include "game/screens/kvFinishLayer.h"
 
 GameConfig* GameMainControl::createConfig() {
     auto* config = new GameConfig();
@@ -10,8 +11,14 @@ GameConfig* GameMainControl::createConfig() {
     return config;
 }
 
-kvPopupLayer* GameMainControl::createFinishLayer() { return nullptr; }
+kvPopupLayer* GameMainControl::createFinishLayer() {
+    return GameFinishLayer::create();
+}
 
-kvGameLayer* GameMainControl::createGameLayer() { return kvGameLayer::create(); }
+kvGameLayer* GameMainControl::createGameLayer() {
+    return kvGameLayer::create();
+}
 
-kvGameLayer* GameMainControl::createGameEditorLayer() { return nullptr; }
+kvGameLayer* GameMainControl::createGameEditorLayer() {
+    return nullptr;
+}
