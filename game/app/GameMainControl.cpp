@@ -1,6 +1,6 @@
 #include "game/app/GameMainControl.h"
 
-#include "game/board/kvGameLayer.h"
+#include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/screens/kvFinishLayer.h"
 
@@ -16,7 +16,7 @@ kvPopupLayer* GameMainControl::createFinishLayer() {
 }
 
 kvGameLayer* GameMainControl::createGameLayer() {
-    return kvGameLayer::create();
+    return GameLayer::create();
 }
 
 kvGameLayer* GameMainControl::createGameEditorLayer() {
