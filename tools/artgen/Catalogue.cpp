@@ -13,6 +13,7 @@
 #include "tools/artgen/Interface.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheet.h"
+#include "tools/artgen/Sounds.h"
 
 namespace artgen {
 namespace {
@@ -53,6 +54,10 @@ std::vector<Job> allJobs() {
     jobs.push_back(Job{"res/particle", writeParticleTextures});
     jobs.push_back(Job{"backgrounds", writeBackgrounds});
     jobs.push_back(Job{"res/map", writeMapTiles});
+    jobs.push_back(Job{"sound effects", [](Output& out) { writeSounds(out, soundEffects()); }});
+    for (const SoundRecipe& loop : musicLoops()) {
+        jobs.push_back(Job{loop.path, [&loop](Output& out) { writeSounds(out, {loop}); }});
+    }
     return jobs;
 }
 
