@@ -10,6 +10,7 @@
 
 #include "tools/artgen/Bubbles.h"
 #include "tools/artgen/Effects.h"
+#include "tools/artgen/Fonts.h"
 #include "tools/artgen/Interface.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheet.h"
@@ -54,6 +55,9 @@ std::vector<Job> allJobs() {
     jobs.push_back(Job{"res/particle", writeParticleTextures});
     jobs.push_back(Job{"backgrounds", writeBackgrounds});
     jobs.push_back(Job{"res/map", writeMapTiles});
+    for (const BitmapFontSpec& font : bitmapFonts()) {
+        jobs.push_back(Job{font.path, [font](Output& out) { writeBitmapFont(out, font); }});
+    }
     jobs.push_back(Job{"sound effects", [](Output& out) { writeSounds(out, soundEffects()); }});
     for (const SoundRecipe& loop : musicLoops()) {
         jobs.push_back(Job{loop.path, [&loop](Output& out) { writeSounds(out, {loop}); }});
