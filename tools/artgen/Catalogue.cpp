@@ -12,6 +12,7 @@
 #include "tools/artgen/Effects.h"
 #include "tools/artgen/Fonts.h"
 #include "tools/artgen/Interface.h"
+#include "tools/artgen/Particles.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheet.h"
 #include "tools/artgen/Sounds.h"
@@ -52,7 +53,10 @@ std::vector<Job> allJobs() {
         addLogoFrames(f);
     }));
     jobs.push_back(sheetJob("res/sheets/map.json", addMapFrames));
-    jobs.push_back(Job{"res/particle", writeParticleTextures});
+    jobs.push_back(Job{"res/particle", [](Output& out) {
+                           writeParticleTextures(out);
+                           writeParticleEffects(out);
+                       }});
     jobs.push_back(Job{"backgrounds", writeBackgrounds});
     jobs.push_back(Job{"res/map", writeMapTiles});
     for (const BitmapFontSpec& font : bitmapFonts()) {

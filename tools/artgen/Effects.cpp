@@ -232,10 +232,5 @@ void writeParticleTextures(Output& out) {
     fill(dot, circle(Vec(6, 6), 5.5f),
          radial(Vec(6, 6), 6, {{0, kWhite}, {0.6f, Color(1, 1, 1, 0.9f)}, {1, Color(1, 1, 1, 0)}}));
     out.writePNG(dir + "dot.png", dot);
-    for (int colour = 1; colour <= 6; ++colour) {
-        out.writePNG(dir + "texiaog_" + std::to_string(colour) + ".png",
-                     popBurst(bubbleColour(colour), 100 + colour));
-    }
-}
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/artgen/Bubbles.h"
 #include "tools/artgen/Draw.h"
@@ -508,20 +509,29 @@ void addCommonFrames(std::vector<Frame>& frames) {
     frames.push_back({"common/chest_closed.png", chestIcon(110, 96, false)});
     frames.push_back({"adsReward/mfldj_shouzhi.png", fingerIcon(64, 76)});
 
-    // Catalogue pictures: gold packs, refill bottles, hearts, gifts, props.
-    for (int i = 1; i <= 6; ++i)
-        frames.push_back({"icon_gold_" + std::to_string(i) + ".png", goldPileIcon(80, i)});
-    for (int i = 1; i <= 3; ++i)
-        frames.push_back({"icon_bottle_" + std::to_string(i) + ".png", bottleIcon(72, i)});
-    frames.push_back({"icon_heart.png", heartIcon(72)});
-    frames.push_back({"icon_heart_unlimited.png", heartIcon(72, true)});
+    // Catalogue pictures, by the names the game configuration gives them: gold packs (0 is
+    // the free video pack), refill bottles, the gold and stamina of gifts and daily rewards,
+    // and the props.
+    for (int i = 0; i <= 4; ++i) {
+        frames.push_back({"shop_gold_" + std::to_string(i) + ".png", goldPileIcon(80, i + 1)});
+    }
+    for (int i = 0; i <= 2; ++i) {
+        frames.push_back({"tili_bottle_" + std::to_string(i) + ".png", bottleIcon(72, i + 1)});
+    }
+    frames.push_back({"gift_gold.png", goldPileIcon(72, 3)});
+    frames.push_back({"daily_gold.png", goldPileIcon(72, 2)});
+    frames.push_back({"daily_tili.png", heartIcon(72, true)});
+    const std::pair<const char*, int> props[] = {{"aimingsight", 2001},
+                                                 {"addbubble10", 2002},
+                                                 {"sevencolor", 14},
+                                                 {"fireball", 12},
+                                                 {"lightning", 401}};
+    for (const auto& [name, id] : props) {
+        frames.push_back({std::string(name) + ".png", glowingBubble(id, 72)});
+    }
     frames.push_back({"icon_gift_1.png", giftIcon(80, rgb(80, 170, 255), rgb(255, 220, 70))});
     frames.push_back({"icon_gift_2.png", giftIcon(80, rgb(240, 70, 90), rgb(255, 230, 90))});
     frames.push_back({"icon_gift_3.png", giftIcon(80, rgb(170, 90, 240), rgb(120, 240, 140))});
-    frames.push_back({"icon_chest.png", chestIcon(80, 70, false)});
-    for (int id : {9, 12, 14, 401, 2001, 2002}) {
-        frames.push_back({"prop_" + std::to_string(id) + ".png", glowingBubble(id, 72)});
-    }
 
     frames.push_back({"luckywheel/wheel.png", luckyWheel(340)});
     frames.push_back({"luckywheel/pointer.png", wheelPointer(48, 64)});
