@@ -232,5 +232,6 @@ void writeParticleTextures(Output& out) {
     fill(dot, circle(Vec(6, 6), 5.5f),
          radial(Vec(6, 6), 6, {{0, kWhite}, {0.6f, Color(1, 1, 1, 0.9f)}, {1, Color(1, 1, 1, 0)}}));
     out.writePNG(dir + "dot.png", dot);
+}
 
 }  // namespace artgen
