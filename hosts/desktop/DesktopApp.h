@@ -1,0 +1,19 @@
+#pragma once
+// The desktop game: a resizable window titled "Pipwick", the frame loop at 60 Hz (vsync
+// where the display has it), the mouse as a finger, Escape and Backspace as the back key,
+// minimising as going to the background, sound through SDL_mixer and the desktop stand-in
+// for the host application.
+
+#include <string>
+#include <vector>
+
+struct DesktopOptions {
+    int width = 480, height = 800;         // the window at start, in window units
+    std::vector<std::string> searchPaths;  // folders holding res/
+    int level = 0;                         // > 0: straight into this level (1 the first)
+    int frames = 0;                        // > 0: quit after this many frames, fixed steps
+    std::string screenshot;                // with frames: the last frame as a PNG file
+};
+
+/// Runs the game until the window closes; the process exit code.
+int runDesktop(const DesktopOptions& options);

@@ -1,0 +1,7 @@
+#pragma once
+// A window that changes size changes the frame under the game: the screen fit is computed
+// again for the new frame, and what the running scene placed by the old fit moves to the new
+// one (its full-screen layers to the new margins, its background picture re-stretched).
+
+/// The window's drawable area is now `width` x `height` pixels.
+void refitToFrame(float width, float height);

@@ -1,0 +1,75 @@
+// pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N [--screenshot FILE.png]]
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/DesktopApp.h"
+#include "hosts/headless/CommandLine.h"
+#include "hosts/headless/GameBoot.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N "
+    "[--screenshot FILE.png]]\n"
+    "  --level N        start straight into level N (1 is the first)\n"
+    "  --res DIR        read resources from DIR (the folder holding res/)\n"
+    "  --size WxH       the window's size at start (default 480x800)\n"
+    "  --frames N       quit after N frames, stepped at a fixed 1/60 s\n"
+    "  --screenshot F   with --frames: write the last frame to F\n"
+    "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
+    "folder\n";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "pipwick-desktop: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    int n = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%n%c", &w, &h, &n, &tail) != 2) return false;
+    return n == static_cast<int>(text.size()) && w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (a.rfind("--", 0) != 0) continue;
+        std::string name = a.substr(2, a.find('=') - 2);
+        if (name != "level" && name != "res" && name != "size" && name != "frames" &&
+            name != "screenshot") {
+            return usage("unknown option " + a);
+        }
+    }
+    std::string error;
+    auto cl = pipwick::CommandLine::parse(args, {}, error);
+    if (!cl) return usage(error);
+    if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
+
+    DesktopOptions options;
+    bool ok = true;
+    auto level = cl->getInt("level", ok);
+    if (!ok || (level && (*level < 1 || *level > 100000)))
+        return usage("--level takes a number from 1");
+    auto frames = cl->getInt("frames", ok);
+    if (!ok || (frames && (*frames < 1 || *frames > 10000000))) {
+        return usage("--frames takes a number from 1");
+    }
+    if (cl->has("size") && !parseSize(cl->get("size"), options.width, options.height)) {
+        return usage("--size takes WxH, at least 120x200");
+    }
+    if (cl->has("screenshot") && !frames) return usage("--screenshot needs --frames");
+    options.level = level ? static_cast<int>(*level) : 0;
+    options.frames = frames ? static_cast<int>(*frames) : 0;
+    options.screenshot = cl->get("screenshot");
+    options.searchPaths = pipwick::resourceSearchPaths(cl->get("res"));
+    return runDesktop(options);
+}
