@@ -30,6 +30,8 @@ namespace {
 constexpr std::chrono::milliseconds kVideoLength(2000);
 // A longer gap (a stall, a dragged window) is taken as this much: the game never jumps.
 constexpr double kMaxStep = 0.1;
+// The loading screen takes a few frames a sprite sheet; this is far beyond any list.
+constexpr int kMaxLoadingFrames = 6000;
 
 int fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "pipwick-desktop: %s: %s\n", what, detail.c_str());
@@ -59,6 +61,7 @@ private:
     bool levelPending_ = false;
     bool screenshotAsked_ = false;
     int framesDone_ = 0;
+    int loadingFrames_ = 0;
     int exitCode_ = 0;
 };
 
@@ -94,7 +97,12 @@ bool DesktopGame::saveScreenshot(const std::string& path) {
 bool DesktopGame::frame(double dt) {
     pw::Director* director = pw::Director::getInstance();
     director->mainLoop(static_cast<float>(dt));
-    ++framesDone_;
+    if (!levelPending_) ++framesDone_;  // with a level to open, frames count from there
+    if (levelPending_ && ++loadingFrames_ > kMaxLoadingFrames) {
+        fail("cannot open the level", "the loading screen did not finish");
+        exitCode_ = 1;
+        return false;
+    }
     if (levelPending_ && director->getRunningSceneChildByTag(PopupTag::kStartLayer)) {
         levelPending_ = false;
         std::string error;

@@ -12,6 +12,7 @@ struct DesktopOptions {
     std::vector<std::string> searchPaths;  // folders holding res/
     int level = 0;                         // > 0: straight into this level (1 the first)
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
+                                           // (with a level: once it is open)
     std::string screenshot;                // with frames: the last frame as a PNG file
 };
 

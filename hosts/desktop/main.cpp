@@ -16,7 +16,7 @@ const char* const kUsage =
     "  --level N        start straight into level N (1 is the first)\n"
     "  --res DIR        read resources from DIR (the folder holding res/)\n"
     "  --size WxH       the window's size at start (default 480x800)\n"
-    "  --frames N       quit after N frames, stepped at a fixed 1/60 s\n"
+    "  --frames N       quit after N frames (of the level with --level), at a fixed 1/60 s\n"
     "  --screenshot F   with --frames: write the last frame to F\n"
     "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
     "folder\n";
