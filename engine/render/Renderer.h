@@ -8,7 +8,9 @@ namespace pw {
 
 class Texture2D;
 
-enum class BlendFunc { ALPHA, ADDITIVE, NONE };
+/// ALPHA: source over; ADDITIVE: added light; NONE: replaces; ERASE: takes away what lies
+/// below as far as the source is opaque (cutting a window out of an overlay).
+enum class BlendFunc { ALPHA, ADDITIVE, NONE, ERASE };
 
 /// One textured (or solid) rectangle of a node.
 struct QuadCommand {

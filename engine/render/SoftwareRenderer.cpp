@@ -53,6 +53,9 @@ void blendInto(uint8_t* dst, const Premul& src, BlendFunc blend) {
         case BlendFunc::NONE:
             out = src;
             break;
+        case BlendFunc::ERASE:
+            out = {d.r * (1 - src.a), d.g * (1 - src.a), d.b * (1 - src.a), d.a * (1 - src.a)};
+            break;
     }
     store(dst, out);
 }
