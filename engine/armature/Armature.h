@@ -124,7 +124,7 @@ public:
 
 private:
     void start(const MovementData* movement, int loop);
-    void emit(MovementEventType type);
+    void emit(MovementEventType type, const std::string& id);
 
     Armature* armature_;
     const MovementData* movement_ = nullptr;
@@ -132,7 +132,8 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool complete_ = false;
-    float frame_ = 0;  // current frame, fractional
+    bool pendingStart_ = false;  // the start event goes out with the next step
+    double frame_ = 0;           // current frame, fractional
     float speedScale_ = 1;
     MovementCallback callback_;
 };
@@ -141,6 +142,7 @@ class Armature : public Node {
 public:
     /// An armature of the cache by name; an unknown name gives an empty armature (logged).
     static Armature* create(const std::string& name);
+    Armature();
     ~Armature() override;
 
     ArmatureAnimation* getAnimation() const { return animation_.get(); }
@@ -159,11 +161,16 @@ public:
 private:
     friend class ArmatureAnimation;
     bool initWithName(const std::string& name);
+    /// Forgets which display each bone's keys last chose (a movement starts or loops).
+    void resetDisplayKeys();
+    static constexpr int kNoKeyDisplay = -2;
 
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;
     std::vector<Bone*> bones_;  // owned by the tree; in data order
     std::unique_ptr<ArmatureAnimation> animation_;
+    std::vector<int> lastKeyDisplay_;
+    std::vector<bool> scratchAnimated_;
 };
 
 }  // namespace pw

@@ -75,14 +75,14 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
-    void visit(Renderer* renderer, const AffineTransform& parentTransform,
-               uint8_t parentOpacity) override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
+    // Particles live in the node's space; a free or relative system moves them back by the
+    // node's own movement, so they stay where they were emitted.
     struct Particle {
-        Vec2 pos;       // FREE / RELATIVE: in the space particles live in; GROUPED: node space
-        Vec2 startPos;  // where the emitter was at birth (same space)
+        Vec2 pos;
+        Vec2 startPos;  // where the emitter was at birth
         Vec2 dir;
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
@@ -93,9 +93,8 @@ private:
     };
     bool initWithConfig(const ParticleConfig& config);
     void emit();
-    /// Where the emitter is now, in the space the particles live in.
-    Vec2 emitterPosition() const;
-    AffineTransform particleSpaceToWorld() const;
+    /// The node's origin in the world (free) or in its parent (relative).
+    Vec2 anchorInOuterSpace() const;
 
     ParticleConfig config_;
     std::string file_;
@@ -107,6 +106,8 @@ private:
     bool autoRemove_ = false;
     float elapsed_ = 0;
     float emitCounter_ = 0;
+    Vec2 lastAnchor_;
+    bool hasLastAnchor_ = false;
 };
 
 }  // namespace pw

@@ -12,6 +12,7 @@ public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
 
     ListView();
+    ~ListView() override;
     static ListView* create();
 
     void setDirection(Direction direction) override;
@@ -50,8 +51,9 @@ protected:
 
 private:
     Vec2 itemTopLeftTarget(ssize_t index) const;
+    void dropItem(Widget* item);
 
-    std::vector<Widget*> items_;  // the container holds the references
+    std::vector<Widget*> items_;  // retained
     float margin_ = 0;
     Gravity gravity_ = Gravity::CENTER_HORIZONTAL;
     ssize_t selected_ = -1;

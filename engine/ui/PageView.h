@@ -13,6 +13,7 @@ public:
     using PageCallback = std::function<void(Ref* sender, EventType type)>;
 
     PageView();
+    ~PageView() override;
     static PageView* create();
 
     /// Adds a page at the end (its size becomes the view's).
@@ -43,8 +44,9 @@ protected:
 private:
     void layoutPages();
     void setCurrent(ssize_t index);
+    void dropPage(Widget* page);
 
-    std::vector<Widget*> pages_;
+    std::vector<Widget*> pages_;  // retained
     ssize_t current_ = 0;
     PageCallback pageCallback_;
 };
