@@ -26,6 +26,10 @@ SDL_BlendMode blendMode(BlendFunc blend) {
             return SDL_BLENDMODE_ADD;
         case BlendFunc::NONE:
             return SDL_BLENDMODE_NONE;
+        case BlendFunc::ERASE:  // what lies below fades by the source's alpha
+            return SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         case BlendFunc::ALPHA:
             break;
     }
