@@ -1,18 +1,24 @@
-// Start-up costs of the data layer: parsing the configuration with a 200-level level file,
-// and inflating a 20 MB resource pack into the file table.
+// Start-up costs: the whole launch from the pack the build makes to the first frame of the
+// start screen; parsing the configuration with a 200-level level file; inflating a 20 MB
+// resource pack into the file table.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
 #include "game/data/ResourcePack.h"
 #include "game/data/StoreKeys.h"
+#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -68,6 +74,42 @@ void BM_ParseConfigurationWith200Levels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseConfigurationWith200Levels)->Unit(benchmark::kMillisecond);
+
+// A fresh install launched from the pack alone, as a phone launches it: the pack inflated, the
+// configuration and levels parsed, the save file made, the loading screen's sheets loaded,
+// up to the first frame that shows the start screen. The frames the loading screen waits
+// between sheets run back to back.
+void BM_LaunchToStartScreen(benchmark::State& state) {
+    pwtest::TempDir root;
+    std::error_code ec;
+    std::filesystem::copy_file(PIPWICK_PACK_FILE, root.file("dat"), ec);
+    if (ec) {
+        state.SkipWithError("the pack is not built");
+        return;
+    }
+    pwtest::Harness::Options o;
+    o.resourceRoot = root.path();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto harness = std::make_unique<pwtest::Harness>(o);
+        pw::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        state.ResumeTiming();
+        harness->bootGame();
+        frames = 0;
+        while (!pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kStartLayer) &&
+               frames < 600) {
+            harness->step();
+            ++frames;
+        }
+        state.PauseTiming();
+        if (frames == 600) state.SkipWithError("the start screen did not open");
+        harness.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LaunchToStartScreen)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPack20MB(benchmark::State& state) {
     constexpr size_t kEntries = 40, kEntrySize = 512 * 1024;  // 20 MiB inflated

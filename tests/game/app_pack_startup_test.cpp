@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kBuiltPack = std::string(PIPWICK_BINARY_DIR) + "/resources/dat";
+const std::string kBuiltPack = PIPWICK_PACK_FILE;
 const std::string kArtRoot = std::string(PIPWICK_BINARY_DIR) + "/res-art/";
 
 // What the game took from its files, in a form two runs can be compared by.
