@@ -56,7 +56,7 @@ pw::Scene* MainControl::createChooseScene() {
     if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->setBannerVisible(true);
     pw::Director* director = pw::Director::getInstance();
     pw::Size frame = director->getFrameSize();
-    float dw = config_ ? config_->defaultWidth : 480.f;
+    float dw = designSize().width;
     *autoFit_ = AutoFit();
     director->setDesignResolutionSize(dw, frame.height * dw / frame.width,
                                       pw::ResolutionPolicy::NO_BORDER);

@@ -1,5 +1,6 @@
 #include "game/app/kvMainControl.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Clock.h"
@@ -129,11 +130,19 @@ void kvMainControl::start() {
 void kvMainControl::computeScreenFit() {
     pw::Director* director = pw::Director::getInstance();
     pw::Size frame = director->getFrameSize();
-    float dw = config_ ? config_->defaultWidth : 480.f;
-    float dh = config_ ? config_->defaultHeight : 800.f;
+    pw::Size design = designSize();
+    float dw = design.width, dh = design.height;
     *autoFit_ = AutoFit::compute(frame.width, frame.height, dw, dh);
     director->setDesignResolutionSize(autoFit_->scale * dw, autoFit_->scale * dh,
                                       pw::ResolutionPolicy::NO_BORDER);
+}
+
+pw::Size kvMainControl::designSize() const {
+    auto usable = [](float v) { return std::isfinite(v) && v > 0; };
+    if (config_ && usable(config_->defaultWidth) && usable(config_->defaultHeight)) {
+        return pw::Size(config_->defaultWidth, config_->defaultHeight);
+    }
+    return pw::Size(480, 800);
 }
 
 bool kvMainControl::wpKeyBackClick() {

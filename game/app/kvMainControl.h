@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "game/app/AutoFit.h"
 #include "game/bridge/kvGameJaveCallbackInterface.h"
 
@@ -105,6 +106,9 @@ public:
     /// Recomputes the screen fit from the view's frame and the configured design size, and
     /// sets the design resolution from it.
     void computeScreenFit();
+    /// The configuration's design size; 480 x 800 where it is not a positive size (a
+    /// configuration without "defaultWidth" or "defaultHeight" still gets a screen).
+    pw::Size designSize() const;
 
 protected:
     /// Places `popup` on `parent` with its z-order and tag and starts its entrance.

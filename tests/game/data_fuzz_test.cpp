@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
 #include "game/data/Resource.h"
 #include "game/data/ResourceCheck.h"
 #include "game/data/ResourcePack.h"
+#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -194,6 +197,43 @@ TEST_F(ReaderFuzz, HostileShapesLoadOrAreRefusedCleanly) {
         SCOPED_TRACE(testing::Message() << name << ": " << text.substr(0, 60));
         serve(name, text);
         loadAndCheck(name, text);
+    }
+}
+
+// The whole launch on damaged files, a game configuration without a design size among
+// them: the game still reaches its start screen with a usable screen.
+TEST_F(ReaderFuzz, TheGameLaunchesOnDamagedFiles) {
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"res/gameconfig_EN", "{\"TotalLevel\": 3, \"defaultWidth\": 0}"},
+        {"res/gameconfig_EN", "{\"defaultWidth\": 1e400, \"defaultHeight\": -5}"},
+    };
+    std::mt19937 rng(kSeed);
+    const char* names[] = {"res/config", "res/gameconfig_EN", "res/bubbleLogic"};
+    for (int round = 0; round < 30; ++round) {
+        const char* name = names[round % 3];
+        std::string text = shipped(name);
+        for (int m = 1 + static_cast<int>(rng() % 3); m > 0; --m)
+            mutateText(text, rng);
+        cases.emplace_back(name, text);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [name, text] = cases[i];
+        SCOPED_TRACE(testing::Message() << name << " seed " << kSeed << " case " << i);
+        pwtest::Harness launch;
+        serve(name, text);
+        launch.bootGame();
+        ASSERT_TRUE(launch.stepUntil(
+            [] {
+                return pw::Director::getInstance()->getRunningSceneChildByTag(
+                    PopupTag::kStartLayer);
+            },
+            600));
+        pw::Size win = pw::Director::getInstance()->getWinSize();
+        ASSERT_TRUE(std::isfinite(win.width) && std::isfinite(win.height));
+        if (i < 2) {  // no design size: the standard one
+            EXPECT_EQ(win.width, 480);
+            EXPECT_EQ(win.height, 800);
+        }
     }
 }
 
