@@ -288,9 +288,14 @@ void Checker::checkLevels(const Json::Value& doc, const GameConfig& c) {
     if (n != c.TotalLevel) {
         problem("res/config: %d levels, but TotalLevel is %d", n, c.TotalLevel);
     }
+    result_.levels = n;
+    if (c.col < 1 || c.col > 10) {
+        // Already reported with the configuration; no grid can be cut by it.
+        problem("res/config: levels not checked, the configuration's col %d is unusable", c.col);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         checkLevel(i + 1, at(list, i), c);
-    result_.levels = n;
 }
 
 void Checker::checkLevel(int number, const Json::Value& obj, const GameConfig& c) {

@@ -191,6 +191,9 @@ TEST_F(ReaderFuzz, HostileShapesLoadOrAreRefusedCleanly) {
         {"res/gameconfig_EN",
          "{\"iapGiftName\": [1, 2], \"iapGiftItem\": [{\"gift\": [0, 0]}],"
          " \"LableTitle\": [{\"item\": 3}, 4, {\"Text\": []}]}"},
+        {"res/gameconfig_EN",
+         "{\"col\": -2147483648, \"TotalLevel\": 32, \"TutorialData\": [{\"data\": [0, 1, 0, "
+         "0]}]}"},
         {"res/bubbleLogic", "{\"viewList\": [1, null, {\"ID\": \"x\", \"partPos\": 4}]}"},
     };
     for (const auto& [name, text] : cases) {
