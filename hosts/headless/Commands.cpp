@@ -8,6 +8,7 @@ namespace pipwick {
 int checkCommand(const std::vector<std::string>& args);  // CheckCommand.cpp
 int packCommand(const std::vector<std::string>& args);   // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
+int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -20,6 +21,8 @@ const std::vector<Command>& commands() {
          "[--size WxH]",
          "write a screenshot of a screen or a level (F frames after it opens, default 60)",
          renderCommand},
+        {"board", "--level N [--seed S] [--res DIR]  (S seeds the layout's colours; default 1)",
+         "lay a level out and print its board as JSON", boardCommand},
     };
     return table;
 }
