@@ -1,5 +1,6 @@
 #include "game/app/kvMainControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,9 +17,11 @@
 #include "game/app/kvSignListener.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/kvGameLayer.h"
+#include "game/bridge/qzGameAdControl.h"
 #include "game/bridge/qzGameJava.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
+#include "game/data/StoreKeys.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace {
@@ -295,4 +298,68 @@ void GameInit() {
 void GameUnit() {
     delete kvMainControl::getInst();
     kvMainControl::setInst(nullptr);
+}
+
+// --- stamina --------------------------------------------------------------------------------
+
+namespace {
+
+void storeTime(const char* key, int64_t t) {
+    pw::UserDefault::getInstance()->setIntegerForKey(key, static_cast<int>(t));
+}
+
+}  // namespace
+
+int kvMainControl::getCurTiliNum() {
+    GameConfig* c = config_;
+    if (!c) return 0;
+    int m = c->MaxTiliNum;
+    if (c->currentTiliNum >= m) return m;
+    int64_t now = pw::Clock::now();
+    int64_t s = now - c->lastUseTiliTime;
+    if (s < 0) return c->currentTiliNum;
+    int64_t r = std::min<int64_t>(c->currentTiliNum + s, m);
+    if (r < m && s < c->OneTiliNum / 2) return static_cast<int>(r);
+    c->currentTiliNum = static_cast<int>(r);
+    pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kCurrentTiliNum, c->currentTiliNum);
+    if (now > c->lastUseTiliTime) {
+        c->lastUseTiliTime = now;
+        storeTime(StoreKey::kLastUseTiliTime, now);
+    }
+    return static_cast<int>(r);
+}
+
+bool kvMainControl::useTili(int amount) {
+    GameConfig* c = config_;
+    if (!c) return false;
+    int t = getCurTiliNum();
+    if (t < amount) return false;
+    if (amount != 0) {
+        t -= amount;
+        c->currentTiliNum = std::min(t, c->MaxTiliNum);
+        pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kCurrentTiliNum,
+                                                         c->currentTiliNum);
+        int64_t now = pw::Clock::now();
+        if (now > c->lastUseTiliTime) {
+            c->lastUseTiliTime = now;
+            storeTime(StoreKey::kLastUseTiliTime, now);
+        }
+        if (amount > 0 && t < 5 * c->OneTiliNum) {
+            if (qzGameAdControl* ads = qzGameAdControl::getInst())
+                ads->onStatisticsEvent("TRACK_USEOUT_TILI", "UseOutTili", 0, 0);
+        }
+    }
+    c->lastTiliCost = amount;
+    return true;
+}
+
+int kvMainControl::getCurTiliRewardTime() {
+    GameConfig* c = config_;
+    if (!c || c->unlimitedTiliSeconds < 1) return 0;
+    int64_t r = c->unlimitedTiliSeconds - (pw::Clock::now() - c->rewardTiliStartTime);
+    if (r < 1) {
+        c->unlimitedTiliSeconds = 0;
+        pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kRewardTiliMinutes, 0);
+    }
+    return static_cast<int>(r);
 }

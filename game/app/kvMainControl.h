@@ -64,6 +64,14 @@ public:
     /// Back key outside the start screen: back to the start scene (true); on it, false.
     virtual bool wpKeyBackClick();
 
+    // --- stamina (seconds of recovery time) ---------------------------------------------
+    /// The stamina now, after the recovery since the last stamina time.
+    int getCurTiliNum();
+    /// Spends `amount` seconds (a negative amount adds); false when there is too little.
+    bool useTili(int amount);
+    /// The seconds left of an unlimited-stamina period; 0 or less when none runs.
+    int getCurTiliRewardTime();
+
     // --- scene switches -------------------------------------------------------------------
     pw::Scene* toStartScene();
     pw::Scene* toGameScene();
