@@ -25,5 +25,6 @@ GameLayer::~GameLayer() {
 bool GameLayer::init() {
     if (!kvGameLayer::init()) return false;
     initPhysicsWorld();
+    initPlayScreen();
     return true;
 }

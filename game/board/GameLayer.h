@@ -7,16 +7,28 @@
 //   GameLayer_physics.cpp  the physics world: walls, top line, the wheel, the step
 //   GameLayer_shots.cpp    shots that stop, pass through or are swallowed
 //   BoardEffects.cpp       skeletal animations and particles of the board
+//   GameLayer_play.cpp     the play screen's set-up, a level's set-up, pause, restart
+//   GameLayer_playui.cpp   the play screen's layout, widgets and animation files
+//   GameLayer_loop.cpp     the per-frame step and its states
+//   GameLayer_scroll.cpp   the field's scrolling and the board entry
+//   GameLayer_round.cpp    the reactions after each shot, fireworks, the paint sweep
+//   GameLayer_panel.cpp    the bottom panel, ready-go, the swap hint, the launcher creature
 
 #include <box2d/box2d.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "game/board/BubbleKinds.h"
 #include "game/board/MyContactListener.h"
 #include "game/board/kvGameLayer.h"
+
+namespace pw {
+class EventListenerKeyboard;
+}
 
 class BBWall;
 class bubble;
@@ -140,6 +152,148 @@ public:
     std::vector<bubble*>& getLandedList() { return landedList; }
     std::vector<bubble*>& getSwallowedList() { return swallowedList; }
 
+    // ==== play loop: set-up, the per-frame step, pause and restart (GameLayer_play.cpp,
+    // ==== GameLayer_loop.cpp) ==============================================================
+    /// The states of a level, in the order a level passes through them.
+    enum GAME_STATE {
+        STATE_START_POPUP = 1,
+        STATE_WAIT_POPUP = 2,
+        STATE_GOAL_IN = 3,
+        STATE_GOAL_SHOW = 4,
+        STATE_BOARD_IN = 5,
+        STATE_TUTORIAL_START = 6,
+        STATE_TUTORIAL = 7,
+        STATE_READY_GO = 8,
+        STATE_READY_WAIT = 9,
+        STATE_PLAY = 10,
+        STATE_WIN = 12,
+        STATE_WIN_POP = 13,
+        STATE_WIN_WAIT = 14,
+        STATE_SHOOT_LEFT = 15,
+        STATE_FINISH = 17,
+    };
+    /// How a level ended.
+    enum FINISH_RESULT { FINISH_NONE = 0, FINISH_WON = 1, FINISH_LOST = 2 };
+
+    /// The play screen's own part of init: layout, widgets, back key, animation files.
+    void initPlayScreen();
+    void onEnter() override;
+    void onExit() override;
+    void startGame() override;
+    void restart() override;
+    void nextGame() override;
+    void continuGame(int extraShots) override;
+    void pause(pw::Ref* sender, int event) override;
+    void resume();
+    void pauseBtnClick(pw::Ref* sender, int event) override;
+    void restartBtnClick(pw::Ref* sender, int event) override;
+    /// The back key and the pause button: true when the play screen acted on it.
+    bool onBackKey();
+    void update(float dt) override;
+    void updateGamePlay(float dt, int command);
+
+    int getLevelIndex() const { return levelIndex; }
+    int getShotsLeft() const { return shotsLeft; }
+    void setShotsLeft(int n) { shotsLeft = n; }
+    int getFinishResult() const { return finishResult; }
+    int getReviveCount() const { return reviveCount; }
+    void setReviveCount(int n) { reviveCount = n; }
+    float getStateTimer() const { return stateTimer; }
+    bool isUpdateScheduled() const { return updateScheduled; }
+    float getPlayTime() const { return playTime; }
+    float getFieldScrollTimer() const { return fieldScrollTimer; }
+    float getFieldScrollSpeed() const { return fieldScrollSpeed; }
+    /// The widget of the play screen's layout with this name (searched below the layout).
+    pw::Node* getPlayWidget(const std::string& name) const;
+    /// The play state would fire a shot now: playing, not paused or over, nothing in flight
+    /// and a bubble in the launcher.
+    bool acceptsShot() const;
+    /// The launcher bubble's type, or 0 when it is empty.
+    int getShootBubbleType() const;
+    /// Every state the step has entered since the level was set up, in order.
+    const std::vector<int>& getStateTrail() const { return stateTrail; }
+
+    /// The skeletal animation files the play screen uses (loaded by init).
+    static const std::vector<std::string>& playAnimationFiles();
+    /// "_FR" on a French device, "_EN" otherwise.
+    static const char* languageSuffix();
+
+    // ==== field scrolling (GameLayer_scroll.cpp) ===========================================
+    /// What the field should do this frame: 3 hold, 0 or 1 move up, 2 stay, 4 settle the top
+    /// line, 5 move down, -1 out of time.
+    int checkDeadLine();
+    void moveDownBubbleMap(float dt, int command);
+    /// The board entry: true once the field has reached its resting place.
+    bool moveUpBubbleMap(float dt);
+    /// A touch during the board entry: the field goes straight to its resting place.
+    void skipBoardEntry();
+    pw::Node* getTopLineNode() const { return topLineNode; }
+
+    // ==== round end: reactions after each shot, fireworks, paint sweep (GameLayer_round.cpp)
+    void updateEndRoundBublle(int key, int shotType);
+    void updateFireworks(float dt);
+    void playDrawLineAction(const pw::Vec2& position, int colour);
+    /// The rounds of the level so far (the simulator and tests read it).
+    struct RoundRecord {
+        int serial = 0;      // rounds closed by a seated (or unseatable) shot since the start
+        int shotType = 0;    // the last such shot's type
+        int seatedKey = -1;  // where it came to rest, -1 when it found no cell
+        int drops = 0;       // cells that have fallen since the start, cut off from the top
+    };
+    const RoundRecord& getLastRound() const { return lastRound; }
+    /// Counts cells about to fall (every separation reports them).
+    void noteRoundDrops(int n) { lastRound.drops += n; }
+
+    // ==== bottom panel, announcements, launcher creature (GameLayer_panel.cpp) =============
+    void displayBottom();
+    void playReadyGo();
+    void showSwapTittle();
+    void playCatAnim(const std::string& movement);
+    /// A movement of one of the play screen's animations completed.
+    void playArmatureAnimEnd(pw::Node* animation, const std::string& movement, bool loop);
+
+    // ==== launcher supply (minimal until GameLayer_launcher.cpp lands: GameLayer_interim.cpp)
+    int getRandomShootBubble();
+    void reloadGun();
+    void loadNewBubble(bool anyColour);
+    void resetShoot();
+    void swap(pw::Ref* sender, int event);
+    pw::Vec2 getSeatPosition() const;
+    pw::Vec2 getGunPosition() const { return gunPosition; }
+
+    // ==== aiming and firing (minimal until GameLayer_aim.cpp, GameLayer_fire.cpp land) =====
+    void registerTouchListeners();
+    void drawLine(float dt);
+    void hideLine();
+    void updateMoveBubble(float dt);
+    void updateLandedBubble(float dt = 0);
+
+    // ==== matching and separation (minimal until GameLayer_match.cpp, _separate.cpp land) ==
+    bool getEraseBubbles(int key);
+    void doEraseBubble(float delay, int kind, bool withScore);
+    void getSeparateBubble(std::vector<int>& list);
+    void SeparateBubble(float unused = 0);
+    void updateAnchorBB(float dt);
+
+    // ==== goals, finish, revive, stars, props, tutorial (minimal until their files land) ===
+    void initTarget();
+    void targetCheck();
+    void flyTargetPic(const pw::Vec2& from, float unused);
+    void updateStarsLoadingbar(float dt);
+    void updateEmptyStars(float dt);
+    void updateLittleCats(float dt);
+    void showYouWin();
+    void updateShootLastBB(float dt);
+    void finishLevel(float delay);
+    void showReviveOffer();
+    void closeContinueUI(pw::Ref* sender, int event);
+    void continuiCallBack(pw::Ref* sender, int event);
+    void loadCat(const pw::Vec2& catPosition, const pw::Vec2& smallCatPosition);
+    void removeTargetList(std::vector<int>& list);
+    void playBubbleFlyToNumber(int n);
+    void showSightProp();
+    bool initTutorial();
+
 protected:
     // ---- the level ------------------------------------------------------------------------
     LevelData* levelData = nullptr;
@@ -175,6 +329,70 @@ protected:
     std::vector<bubble*> movingList;
     std::vector<bubble*> landedList;
     std::vector<bubble*> swallowedList;
+
+    // ---- play loop, scrolling, round end, bottom panel -----------------------------------
+    static pw::Node* findWidget(pw::Node* root, const std::string& name);
+    pw::Node* loadPlayLayout();
+    static void loadAnimationFile(const std::string& file);
+    static void onWidgetClick(pw::Node* widget, std::function<void()> handler);
+    static void setWidgetText(pw::Node* widget, const std::string& text);
+    void showLevelTexts();
+    /// The current state's action; false when the rest of the frame is skipped.
+    bool stepState(float dt, int command);
+    void noteState();
+    void slideGoalBannerIn();
+    void flyGoalBannerAway();
+    void offerRevive();
+    void paintCells(const std::vector<int>& keys, int colour);
+    pw::Node* getLauncherCreature() const;
+    void attachUpseeGlow(pw::Node* creature);
+    /// Sends the animation's completed movements to playArmatureAnimEnd.
+    void listenToMovements(pw::Node* animation);
+
+    int levelIndex = 0;
+    int shotsLeft = 0;
+    float stateTimer = 0;
+    bool updateScheduled = false;
+    float fieldScrollTimer = 0;
+    float fieldScrollSpeed = 0;
+    int reviveCount = 0;
+    int finishResult = FINISH_NONE;
+    float eraseWait = 0;
+    float fireworkTimer = 0;
+    int tutorialIndex = -1;
+    bool shotClockRunning = false;
+    float playTime = 0;
+    float playTimeLimit = 10000000.f;
+    std::vector<int> stateTrail;
+    RoundRecord lastRound;
+    bool swapHintShown = false;
+    pw::Node* playLayout = nullptr;          // "gameLayer.ExportJson"
+    pw::Node* topBoard = nullptr;            // "floor", on the play screen
+    pw::Node* bottomPanel = nullptr;         // "bgbottom"
+    pw::Node* energyButton = nullptr;        // "energyding"
+    pw::Node* shotsLabel = nullptr;          // "lastbbtable"
+    pw::Node* seatWidget = nullptr;          // "seat1"
+    pw::Node* scoreLabel = nullptr;          // "scoreLabel"
+    pw::Node* targetCounterGroup = nullptr;  // "cat_numberui"
+    pw::Node* targetCounter = nullptr;       // "save_cat_num"
+    pw::Node* starBar = nullptr;             // "scoreloadingbar"
+    pw::Node* goalBanner = nullptr;          // "targetboard"
+    pw::Node* topLineNode = nullptr;
+    pw::EventListenerKeyboard* backKeyListener = nullptr;
+
+    // ---- launcher supply, aiming, firing, matching (minimal) ------------------------------
+    bubble* shootBubble = nullptr;
+    bubble* nextBubble = nullptr;
+    pw::Vec2 gunPosition{240, 120};
+    int missCount = 0;
+    int shotsFired = 0;
+    int sightActive = 0;
+    float eraseStep = 0.05f;
+    bool popped = false;
+    std::vector<int> separateList;
+    // ---- goals, finish, revive (minimal) ---------------------------------------------------
+    std::vector<bubble*> bonusBubbles;
+    pw::Node* revivePanel = nullptr;
 
 private:
     // grid helpers

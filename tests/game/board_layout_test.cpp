@@ -124,9 +124,12 @@ TEST_F(Layout, ClearingLeavesAnEmptyMap) {
     EXPECT_EQ(layer->getCellCount(), 0);
     EXPECT_EQ(layer->getWheelCentre(), nullptr);
     EXPECT_EQ(layer->getBubble(0), nullptr);
-    // Every bubble's view left the board (only the star flash may stay behind it).
-    for (pw::Node* child : layer->getChildren())
+    // Every bubble's view left the board (only the star flash may stay behind it, beside the
+    // screen's own named widgets and the top line).
+    for (pw::Node* child : layer->getChildren()) {
+        if (!child->getName().empty()) continue;
         EXPECT_EQ(child->getLocalZOrder(), -10);
+    }
 }
 
 }  // namespace

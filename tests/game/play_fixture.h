@@ -1,0 +1,108 @@
+#pragma once
+// Small levels for the play screen's tests: a resource root holding the shipped configuration,
+// bubble views and play layout with a level list of the test's own, searched before the
+// generated art; and the way into a level the player takes.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/kvMainControl.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
+
+namespace playtest {
+
+/// One level record. `grid` is row by row, 10 cells a row (the configuration's width).
+struct Level {
+    std::vector<int> grid;
+    int shots = 30;
+    int targetType = 51;
+    int targetNumber = 10;
+    int gameType = 0;
+    std::string stateGrids = "[]";
+
+    std::string json() const {
+        std::string cells;
+        for (size_t i = 0; i < grid.size(); ++i)
+            cells += (i ? "," : "") + std::to_string(grid[i]);
+        return "{\"gameType\":" + std::to_string(gameType) +
+               ",\"star1\":100,\"star2\":200,\"star3\":300,\"shootNumber\":" +
+               std::to_string(shots) + ",\"targetNumber1\":" + std::to_string(targetNumber) +
+               ",\"targetType1\":" + std::to_string(targetType) + ",\"targetGrids\":[" + cells +
+               "],\"stateGrids\":" + stateGrids + "}";
+    }
+};
+
+/// `rows` full rows of colour class `cls`.
+inline std::vector<int> rowsOf(int rows, int cls) {
+    return std::vector<int>(static_cast<size_t>(rows) * 10, cls);
+}
+
+inline std::string sourceFile(const std::string& name) {
+    return pwtest::readFile(std::string(PIPWICK_SOURCE_DIR) + "/" + name);
+}
+
+class Fixture {
+public:
+    explicit Fixture(const std::vector<Level>& levels) {
+        std::string list;
+        for (size_t i = 0; i < levels.size(); ++i)
+            list += (i ? "," : "") + levels[i].json();
+        root_.write("res/config", "{\"level\":[" + list + "]}");
+        std::string game = sourceFile("res/gameconfig_EN");
+        size_t at = game.find("\"TotalLevel\"");
+        size_t end = game.find(',', at);
+        game.replace(at, end - at, "\"TotalLevel\": " + std::to_string(levels.size()));
+        root_.write("res/gameconfig_EN", game);
+        root_.write("res/bubbleLogic", sourceFile("res/bubbleLogic"));
+        root_.write("res/ui/gameLayer.ExportJson", sourceFile("res/ui/gameLayer.ExportJson"));
+    }
+
+    pwtest::Harness::Options options(unsigned seed = 1) const {
+        pwtest::Harness::Options o;
+        o.seed = seed;
+        o.resourceRoot = root_.path();
+        return o;
+    }
+
+    /// Boots the game and opens level `number` (1 is the first) from the play scene.
+    GameLayer* open(pwtest::Harness& h, int number) const {
+        pw::FileUtils::getInstance()->setSearchPaths(
+            {root_.path(), std::string(PIPWICK_BINARY_DIR) + "/res-art"});
+        h.bootGame();
+        h.stepUntil(
+            [] {
+                pw::Scene* s = pw::Director::getInstance()->getRunningScene();
+                return s && s->getChildByTag(112);
+            },
+            6000);
+        GameConfig::getInst()->currentLevel = number - 1;
+        kvMainControl::getInst()->toGameScene();
+        h.step();
+        return dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());
+    }
+
+private:
+    pwtest::TempDir root_;
+};
+
+/// Runs frames until the level is in play; false when it never gets there.
+inline bool playUntilPlaying(pwtest::Harness& h, GameLayer* layer, int maxFrames = 2000) {
+    return h.stepUntil([layer] { return layer->acceptsShot(); }, maxFrames);
+}
+
+inline int occupied(const GameLayer* layer) {
+    int n = 0;
+    for (int k = 0; k < layer->getCellCount(); ++k) {
+        if (layer->getBubble(k) && layer->getBubble(k)->type > 0) ++n;
+    }
+    return n;
+}
+
+}  // namespace playtest
