@@ -9,6 +9,7 @@ int checkCommand(const std::vector<std::string>& args);  // CheckCommand.cpp
 int packCommand(const std::vector<std::string>& args);   // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
+int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -23,6 +24,12 @@ const std::vector<Command>& commands() {
          renderCommand},
         {"board", "--level N [--seed S] [--res DIR]  (S seeds the layout's colours; default 1)",
          "lay a level out and print its board as JSON", boardCommand},
+        {"sim",
+         "--level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F] "
+         "[--revive gold|video]",
+         "play a level with scripted shots (angles 30..150, or swap) and print the result as "
+         "JSON",
+         simCommand},
     };
     return table;
 }

@@ -47,6 +47,8 @@ public:
     bool booted() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& writableDir() const { return dir_; }
+    /// The recording host the game talks to.
+    qzGameRecordingHost& host() const { return *host_; }
     /// Runs `frames` frames of 1/60 s.
     void step(int frames);
 

@@ -1,0 +1,114 @@
+// The play loop's cost: one frame of a full standard field with a shot in flight (game logic
+// and the physics step), and a whole simulated level of 30 shots.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "game/app/kvMainControl.h"
+#include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
+#include "hosts/headless/GameBoot.h"
+#include "hosts/headless/SimPlayer.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kLoadingFrames = 6000;
+
+// The first shipped level with at least `shots` shots, as the number the player sees.
+int levelWithShots(int shots) {
+    GameConfig* config = GameConfig::getInst();
+    for (size_t i = 0; config && i < config->levels.size(); ++i) {
+        if (config->levels[i].gameType == 0 && config->levels[i].shootNumber >= shots)
+            return static_cast<int>(i) + 1;
+    }
+    return 1;
+}
+
+GameLayer* openLevel(int number) {
+    std::string error;
+    if (!pipwick::enterLevel(number, error)) return nullptr;
+    pw::Director::getInstance()->mainLoop(kFrame);
+    return dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());
+}
+
+bool reachPlay(GameLayer* layer) {
+    for (int i = 0; i < 5000 && !layer->acceptsShot(); ++i)
+        pw::Director::getInstance()->mainLoop(kFrame);
+    return layer->acceptsShot();
+}
+
+void fire(GameLayer* layer, float degrees) {
+    pw::Vec2 gun = layer->getGunPosition();
+    float r = degrees * 3.14159265f / 180;
+    pw::Vec2 aim(gun.x + 300 * std::cos(r), gun.y + 300 * std::sin(r));
+    pw::Director* d = pw::Director::getInstance();
+    d->handleTouch(pw::TouchPhase::Began, 0, aim);
+    d->handleTouch(pw::TouchPhase::Ended, 0, aim);
+}
+
+void BM_PlayFrameWithShotInFlight(benchmark::State& state) {
+    pipwick::HeadlessGame::Options options;
+    options.searchPaths = pipwick::resourceSearchPaths("");
+    pipwick::HeadlessGame game(options);
+    if (!game.booted() || !pipwick::finishLoading(kLoadingFrames)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    int level = levelWithShots(30);
+    GameLayer* layer = openLevel(level);
+    if (!layer || !reachPlay(layer)) {
+        state.SkipWithError("the level did not reach play");
+        return;
+    }
+    pw::Director* director = pw::Director::getInstance();
+    int shot = 0;
+    for (auto _ : state) {
+        if (!layer->isShotInFlight()) {
+            state.PauseTiming();
+            if (!layer->acceptsShot()) {
+                layer->restart();
+                reachPlay(layer);
+            }
+            fire(layer, 60.f + static_cast<float>((shot++ * 23) % 61));
+            state.ResumeTiming();
+        }
+        director->mainLoop(kFrame);
+    }
+}
+BENCHMARK(BM_PlayFrameWithShotInFlight)->Unit(benchmark::kMicrosecond);
+
+void BM_SimulateThirtyShotLevel(benchmark::State& state) {
+    pipwick::SimOptions sim;
+    for (int i = 0; i < 30; ++i)
+        sim.shots.push_back({false, 60.0 + (i * 37) % 61});
+    for (auto _ : state) {
+        pipwick::HeadlessGame::Options options;
+        options.searchPaths = pipwick::resourceSearchPaths("");
+        pipwick::HeadlessGame game(options);
+        if (!game.booted() || !pipwick::finishLoading(kLoadingFrames)) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        std::string error;
+        if (!pipwick::enterLevel(levelWithShots(30), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        pipwick::SimResult result;
+        if (!pipwick::playLevel(sim, game.host(), result, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result.score);
+        state.counters["frames"] = static_cast<double>(result.frames);
+        state.counters["shots"] = result.shotsFired;
+    }
+}
+BENCHMARK(BM_SimulateThirtyShotLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

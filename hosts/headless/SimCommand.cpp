@@ -1,0 +1,159 @@
+// pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
+//              [--revive gold|video]: boots the game headless at a fixed step of 1/60 s,
+// starts level N from the play scene as a player would and plays it with a scripted list of
+// shots, then prints one JSON object with the result, the score, every shot and the host's
+// statistics events.
+
+#include <json/json.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/kvMainControl.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameData.h"
+#include "game/board/GameLayer.h"
+#include "game/bridge/qzGameRecordingHost.h"
+#include "game/data/GameConfig.h"
+#include "game/data/Resource.h"
+#include "hosts/headless/CommandLine.h"
+#include "hosts/headless/GameBoot.h"
+#include "hosts/headless/SimPlayer.h"
+
+namespace pipwick {
+
+namespace {
+
+constexpr long kDefaultMaxFrames = 60L * 60 * 20;  // twenty minutes of play
+constexpr long kMaxMaxFrames = 10000000;
+constexpr int kLoadingFrames = 6000;
+constexpr size_t kMaxShots = 10000;
+
+const char* const kOptions[] = {"level", "seed", "res", "shots", "max-frames", "revive"};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
+    std::fprintf(stderr,
+                 "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
+                 "[--max-frames F] [--revive gold|video]\n"
+                 "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
+                 "or the word swap\n");
+    return 2;
+}
+
+int cannot(const std::string& problem) {
+    std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
+    return 1;
+}
+
+// A strict decimal number: digits with at most one point, an optional leading minus.
+bool parseAngle(const std::string& text, double& angle) {
+    if (text.empty() || text.size() > 16) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    angle = std::stod(text);
+    return true;
+}
+
+}  // namespace
+
+bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::string& error) {
+    shots.clear();
+    if (text.empty()) return true;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        size_t a = item.find_first_not_of(" \t");
+        size_t b = item.find_last_not_of(" \t");
+        item = a == std::string::npos ? "" : item.substr(a, b - a + 1);
+        SimShot shot;
+        if (item == "swap") {
+            shot.swap = true;
+        } else if (!parseAngle(item, shot.angle) || shot.angle < 30 || shot.angle > 150) {
+            error = "each shot is an angle from 30 to 150 or the word swap, not '" + item + "'";
+            return false;
+        }
+        if (shots.size() >= kMaxShots) {
+            error = "at most " + std::to_string(kMaxShots) + " shots";
+            return false;
+        }
+        shots.push_back(shot);
+    }
+    if (!text.empty() && text.back() == ',') {
+        error = "the shot list ends with a comma";
+        return false;
+    }
+    return true;
+}
+
+int simCommand(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.rfind("--", 0) != 0) continue;
+        std::string name =
+            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
+        bool known = false;
+        for (const char* o : kOptions)
+            known = known || name == o;
+        if (!known) return usage("unknown option --" + name);
+    }
+    std::string error;
+    auto cl = CommandLine::parse(args, {}, error);
+    if (!cl) return usage(error);
+    if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
+    if (!cl->has("level")) return usage("--level is required");
+
+    bool ok = true;
+    std::optional<long> level = cl->getInt("level", ok);
+    if (!ok || !level || *level < 1 || *level > 100000)
+        return usage("--level takes a level number from 1");
+    std::optional<long> seed = cl->getInt("seed", ok);
+    if (!ok || (seed && (*seed < 0 || *seed > 0xffffffffL)))
+        return usage("--seed takes a number from 0 to 4294967295");
+    std::optional<long> frames = cl->getInt("max-frames", ok);
+    if (!ok || (frames && (*frames < 1 || *frames > kMaxMaxFrames)))
+        return usage("--max-frames takes a number from 1 to " + std::to_string(kMaxMaxFrames));
+    SimOptions sim;
+    if (!parseShotList(cl->get("shots"), sim.shots, error)) return usage(error);
+    if (cl->has("revive")) {
+        std::string how = cl->get("revive");
+        if (how == "gold") {
+            sim.revive = SimRevive::Gold;
+        } else if (how == "video") {
+            sim.revive = SimRevive::Video;
+        } else {
+            return usage("--revive takes gold or video");
+        }
+    }
+    sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
+
+    HeadlessGame::Options options;
+    options.seed = seed ? static_cast<unsigned>(*seed) : 1u;
+    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    HeadlessGame game(options);
+    if (!game.booted()) return cannot(game.error());
+    if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
+    if (!enterLevel(static_cast<int>(*level), error)) return cannot(error);
+
+    SimResult result;
+    if (!playLevel(sim, game.host(), result, error)) return cannot(error);
+    std::printf("%s\n", result.toJson().c_str());
+    return 0;
+}
+
+}  // namespace pipwick

@@ -1,0 +1,263 @@
+#include "hosts/headless/SimPlayer.h"
+
+#include <json/json.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/kvMainControl.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameData.h"
+#include "game/board/GameLayer.h"
+#include "game/bridge/qzGameRecordingHost.h"
+#include "game/data/GameConfig.h"
+#include "game/data/Resource.h"
+
+namespace pipwick {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kAimReach = 300.f;
+constexpr double kPi = 3.14159265358979323846;
+
+pw::Node* findNamed(pw::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (pw::Node* child : root->getChildren()) {
+        if (child->getName() == name && child->isVisible()) return child;
+        if (pw::Node* found = findNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void touchAt(const pw::Vec2& point) {
+    pw::Director* director = pw::Director::getInstance();
+    director->handleTouch(pw::TouchPhase::Began, 0, point);
+    director->handleTouch(pw::TouchPhase::Ended, 0, point);
+}
+
+// Taps the centre of the named widget of the running scene; false when there is none.
+bool tapWidget(const std::string& name) {
+    pw::Node* node = findNamed(pw::Director::getInstance()->getRunningScene(), name);
+    if (!node) return false;
+    pw::Size size = node->getContentSize();
+    touchAt(node->convertToWorldSpace(pw::Vec2(size.width / 2, size.height / 2)));
+    return true;
+}
+
+// The level's finish step ran: the play screen has stopped its step for good.
+bool levelEnded(const GameLayer* layer) {
+    return layer->isFinished() && layer->getFinishResult() != GameLayer::FINISH_NONE &&
+           !layer->isUpdateScheduled();
+}
+
+bool reviveOffered(const GameLayer* layer) {
+    return layer->getGameState() == GameLayer::STATE_PLAY && layer->isFinished() &&
+           layer->getFinishResult() == GameLayer::FINISH_LOST && layer->isUpdateScheduled();
+}
+
+int occupiedCells(const GameLayer* layer) {
+    int n = 0;
+    for (int key = 0; key < layer->getCellCount(); ++key) {
+        const bubble* b = layer->getBubble(key);
+        if (b && b->getType() > 0) ++n;
+    }
+    return n;
+}
+
+void appendEscaped(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\u%04x", c);
+                    out += hex;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// An event as the host got it: its JSON when it is JSON, else the text as a string.
+std::string eventJson(const std::string& text) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    if (reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        return Json::writeString(writer, value);
+    }
+    std::string out;
+    appendEscaped(out, text);
+    return out;
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+}  // namespace
+
+std::string SimResult::toJson() const {
+    std::string out = "{\"result\":";
+    appendEscaped(out, result);
+    out += ",\"score\":" + std::to_string(score);
+    out += ",\"shotsFired\":" + std::to_string(shotsFired);
+    out += ",\"shotsLeft\":" + std::to_string(shotsLeft);
+    out += ",\"frames\":" + std::to_string(frames);
+    out += ",\"shots\":[";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const SimShotRecord& s = shots[i];
+        if (i) out += ',';
+        out += "{\"angle\":" + number(s.angle) + ",\"type\":" + std::to_string(s.type) +
+               ",\"seatedKey\":" + std::to_string(s.seatedKey) +
+               ",\"popped\":" + std::to_string(s.popped) +
+               ",\"dropped\":" + std::to_string(s.dropped) +
+               ",\"scoreAfter\":" + std::to_string(s.scoreAfter) + "}";
+    }
+    out += "],\"cells\":[";
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(cells[i]);
+    }
+    out += "],\"events\":[";
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (i) out += ',';
+        out += eventJson(events[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& result,
+               std::string& error) {
+    pw::Director* director = pw::Director::getInstance();
+    kvMainControl* control = kvMainControl::getInst();
+    long frames = 0;
+    auto step = [&] {
+        director->mainLoop(kFrame);
+        ++frames;
+    };
+    step();  // the play scene takes over at the start of this frame
+    GameLayer* layer = control ? dynamic_cast<GameLayer*>(control->getGameLayer()) : nullptr;
+    if (!layer) {
+        error = "the game has no play screen";
+        return false;
+    }
+    if (options.revive == SimRevive::Video) host.setAdState(2, 1);
+
+    size_t next = 0;
+    bool pending = false;  // a fired shot has not settled yet
+    SimShotRecord record;
+    int serialAtFire = 0;
+    int occupiedBefore = 0;
+    int removed = 0;
+    int dropsAtFire = 0;
+    std::vector<int> cells;
+
+    auto snapshotCells = [&] {
+        if (layer->getCellCount() <= 0) return;
+        cells.resize(static_cast<size_t>(layer->getCellCount()));
+        for (int key = 0; key < layer->getCellCount(); ++key) {
+            const bubble* b = layer->getBubble(key);
+            cells[static_cast<size_t>(key)] = b ? b->getType() : 0;
+        }
+    };
+
+    while (frames < options.maxFrames && !levelEnded(layer)) {
+        if (pending) {
+            int now = occupiedCells(layer);
+            removed += occupiedBefore - now;
+            occupiedBefore = now;
+            if (!layer->isShotInFlight()) {
+                const GameLayer::RoundRecord& round = layer->getLastRound();
+                bool seated = round.serial != serialAtFire && round.seatedKey >= 0;
+                record.seatedKey = seated ? round.seatedKey : -1;
+                record.dropped = round.drops - dropsAtFire;
+                // The seated shot fills a cell of its own before anything pops.
+                record.popped = std::max(0, removed + (seated ? 1 : 0) - record.dropped);
+                record.scoreAfter = GameData::getInstance()->getScore();
+                result.shots.push_back(record);
+                pending = false;
+            }
+        }
+
+        if (reviveOffered(layer)) {
+            if (options.revive == SimRevive::Decline) {
+                tapWidget("closebtn");
+            } else {
+                GameConfig* config = GameConfig::getInst();
+                Resource* store = Resource::getInstance();
+                if (config && store && store->getGold() < config->revivePrice) {
+                    store->addGold(config->revivePrice - store->getGold());
+                }
+                tapWidget("addbtn");
+            }
+        } else if (!pending && next < options.shots.size() && layer->acceptsShot()) {
+            const SimShot& shot = options.shots[next++];
+            if (shot.swap) {
+                if (!tapWidget("swapBtn")) layer->swap(nullptr, 2);
+            } else {
+                double radians = shot.angle * kPi / 180;
+                pw::Vec2 gun = layer->getGunPosition();
+                pw::Vec2 aim(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
+                             gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+                record = SimShotRecord();
+                record.angle = shot.angle;
+                record.type = layer->getShootBubbleType();
+                serialAtFire = layer->getLastRound().serial;
+                dropsAtFire = layer->getLastRound().drops;
+                occupiedBefore = occupiedCells(layer);
+                removed = 0;
+                touchAt(aim);
+                if (layer->isShotInFlight()) {
+                    pending = true;
+                    ++result.shotsFired;
+                }
+            }
+        } else if (!pending && next >= options.shots.size() && layer->acceptsShot()) {
+            break;  // nothing more to do: the list is used up and the field is still
+        }
+
+        snapshotCells();
+        step();
+    }
+    if (!levelEnded(layer)) snapshotCells();
+
+    if (levelEnded(layer)) {
+        result.result = layer->getFinishResult() == GameLayer::FINISH_WON ? "won" : "lost";
+    }
+    result.score = GameData::getInstance()->getScore();
+    result.shotsLeft = layer->getShotsLeft();
+    result.frames = frames;
+    result.cells = cells;
+    for (const qzGameHostMessage& m : host.messagesTo("onStatisticsEvent")) {
+        result.events.push_back(m.text);
+    }
+    return true;
+}
+
+}  // namespace pipwick

@@ -1,0 +1,57 @@
+#pragma once
+// The simulated player of `pipwick sim`: plays the level that is being opened on the play
+// screen with a scripted list of shots, at a fixed step of 1/60 s, and collects what happened.
+
+#include <string>
+#include <vector>
+
+class qzGameRecordingHost;
+
+namespace pipwick {
+
+struct SimShot {
+    bool swap = false;
+    double angle = 90;  // degrees from the launcher, 90 straight up
+};
+
+enum class SimRevive { Decline, Gold, Video };
+
+struct SimOptions {
+    std::vector<SimShot> shots;
+    long maxFrames = 72000;
+    SimRevive revive = SimRevive::Decline;
+};
+
+struct SimShotRecord {
+    double angle = 0;
+    int type = 0;
+    int seatedKey = -1;
+    int popped = 0;
+    int dropped = 0;
+    int scoreAfter = 0;
+};
+
+struct SimResult {
+    std::string result = "unfinished";  // "won", "lost" or "unfinished"
+    int score = 0;
+    int shotsFired = 0;
+    int shotsLeft = 0;
+    long frames = 0;
+    std::vector<SimShotRecord> shots;
+    std::vector<int> cells;
+    std::vector<std::string> events;  // the statistics messages, as the host got them
+
+    /// One JSON object, its fields always in the same order.
+    std::string toJson() const;
+};
+
+/// Parses a comma-separated list of angles (30 to 150) and the word "swap".
+bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::string& error);
+
+/// Plays the level the game is entering (after enterLevel) until it has finished, the list
+/// is used up with no shot in flight, or `maxFrames` frames have run. False with `error` set
+/// when there is no play screen.
+bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& result,
+               std::string& error);
+
+}  // namespace pipwick
