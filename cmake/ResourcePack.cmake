@@ -25,7 +25,7 @@ add_custom_target(pack ALL DEPENDS ${PIPWICK_PACK})
 add_dependencies(pack art)
 
 # Programs that boot the game from the pack need it built first.
-foreach(_user game_tests hosts_tests pipwick_bench)
+foreach(_user game_tests hosts_tests pipwick_bench pipwick-desktop desktop_tests)
   if(TARGET ${_user})
     add_dependencies(${_user} pack)
     target_compile_definitions(${_user} PRIVATE PIPWICK_PACK_FILE="${PIPWICK_PACK}")
