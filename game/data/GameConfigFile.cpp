@@ -74,6 +74,8 @@ int GameConfig::loadGameConfig() {
         store->setIntegerForKey(StoreKey::kSeventhDayReward, seventhDayReward);
     } else {
         seventhDayReward = store->getIntegerForKey(StoreKey::kSeventhDayReward, 0);
+        // A value that names none of the three prizes (a damaged store) reads as the first.
+        if (seventhDayReward < 0 || seventhDayReward > 2) seventhDayReward = 0;
     }
     buildDailyRewards(gameConfigDoc);
     return 0;

@@ -194,8 +194,8 @@ int GameConfig::getDayReward() {
     gmtime_r(&lastT, &lastTm);
     if (nowTm.tm_mday == lastTm.tm_mday) return 0;
     if (now / 86400 - last / 86400 == 1) {
-        int r = lastRewardIndex + 1;
-        return r <= 5 ? r : 1;
+        int64_t r = int64_t{lastRewardIndex} + 1;  // no overflow on a damaged store
+        return r <= 5 ? static_cast<int>(r) : 1;
     }
     if (now > last) {
         lastRewardIndex = 0;

@@ -117,18 +117,25 @@ TEST_F(ConfigFile, DayRewardsTakeTheStoredSeventhDayPrize) {
     writeConfig(R"({"dailyReward": [{"reward": [0, 10, 0, "d1"]}, {"reward": [1, 1, 2, "d2"]},
         {"reward": []}, {"reward": []}, {"reward": []}, {"reward": []}, {"reward": [)" +
                 day7 + R"(]}]})");
-    // Claimed earlier today: no new prize is drawn, the stored one stays.
+    // Claimed earlier today: no new prize is drawn, the stored one stays. A stored prize
+    // that is none of the three (a damaged store) reads as the first.
     store()->setIntegerForKey(StoreKey::kLastRewardTime, 1767225600);
-    store()->setIntegerForKey(StoreKey::kSeventhDayReward, 2);
-    ASSERT_EQ(config.loadGameConfig(), 0);
-    ASSERT_EQ(config.dailyRewards.size(), 8u);
-    EXPECT_EQ(config.dailyRewards[1].kind, 1);
-    EXPECT_EQ(config.dailyRewards[1].id, 2);
-    EXPECT_EQ(config.dailyRewards[6].kind, 16);
-    EXPECT_EQ(config.dailyRewards[6].id, 18);
-    EXPECT_EQ(config.dailyRewards[7].kind, 20);
-    EXPECT_EQ(config.dailyRewards[7].amount, 21);
-    EXPECT_EQ(config.getDailyRewardData(8), nullptr);
+    const std::pair<int, int> cases[] = {{2, 2}, {0, 0}, {3, 0}, {-1, 0}, {-2147483647 - 1, 0}};
+    for (auto [stored, prize] : cases) {
+        SCOPED_TRACE(stored);
+        store()->setIntegerForKey(StoreKey::kSeventhDayReward, stored);
+        GameConfig c;
+        ASSERT_EQ(c.loadGameConfig(), 0);
+        EXPECT_EQ(c.seventhDayReward, prize);
+        ASSERT_EQ(c.dailyRewards.size(), 8u);
+        EXPECT_EQ(c.dailyRewards[1].kind, 1);
+        EXPECT_EQ(c.dailyRewards[1].id, 2);
+        EXPECT_EQ(c.dailyRewards[6].kind, 8 * prize);
+        EXPECT_EQ(c.dailyRewards[6].id, 8 * prize + 2);
+        EXPECT_EQ(c.dailyRewards[7].kind, 8 * prize + 4);
+        EXPECT_EQ(c.dailyRewards[7].amount, 8 * prize + 5);
+        EXPECT_EQ(c.getDailyRewardData(8), nullptr);
+    }
 }
 
 TEST_F(ConfigFile, AFirstStartDrawsAPrizeAndStartsWithFullStamina) {
