@@ -2,6 +2,7 @@
 
 #include <unzip.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -118,6 +120,27 @@ bool readCurrentEntry(unzFile zip, uint64_t stated, std::vector<unsigned char>& 
     return ok;
 }
 
+// The raw deflate stream of `bytes`, or nothing when it saves less than a tenth (pictures and
+// sounds that are compressed already): such entries are stored, so loading them is a copy.
+std::vector<unsigned char> deflated(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 64) return {};
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        return {};
+    }
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+    z.next_in = const_cast<Bytef*>(bytes.data());
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (!done || out.size() > bytes.size() - bytes.size() / 10) return {};
+    return out;
+}
+
 }  // namespace
 
 void scramble(std::vector<unsigned char>& bytes) {
@@ -134,9 +157,9 @@ void scramble(std::vector<unsigned char>& bytes) {
         bytes[i] ^= kPackTailByte;
 }
 
-LoadResult load(const std::vector<unsigned char>& pack, pw::FileUtils& files) {
+LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
     LoadResult result;
-    std::vector<unsigned char> plain(pack);
+    std::vector<unsigned char>& plain = pack;  // unscrambled in place
     scramble(plain);
     MemoryFile file{nullptr, plain.data(), plain.size()};
     zlib_filefunc64_def functions = memoryFunctions(&file);
@@ -180,13 +203,29 @@ std::vector<unsigned char> buildFromEntries(
     zipFile zip = zipOpen2_64(&file, APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip) return {};
     for (const auto& [name, bytes] : entries) {
+        if (bytes.size() > kMaxEntryBytes) {  // the game would refuse it
+            zipClose(zip, nullptr);
+            return {};
+        }
         zip_fileinfo info{};
         info.tmz_date.tm_year = 1980;
         info.tmz_date.tm_mday = 1;
-        if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
-            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
-            zipCloseFileInZip(zip) != ZIP_OK) {
+        const unsigned size = static_cast<unsigned>(bytes.size());
+        std::vector<unsigned char> packed = deflated(bytes);
+        bool ok;
+        if (!packed.empty()) {
+            ok = zipOpenNewFileInZip2_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                         Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, 0) == ZIP_OK &&
+                 zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(packed.size())) ==
+                     ZIP_OK &&
+                 zipCloseFileInZipRaw64(zip, size, crc32(0, bytes.data(), size)) == ZIP_OK;
+        } else {
+            ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0,
+                                       0, 0) == ZIP_OK &&
+                 zipWriteInFileInZip(zip, bytes.data(), size) == ZIP_OK &&
+                 zipCloseFileInZip(zip) == ZIP_OK;
+        }
+        if (!ok) {
             zipClose(zip, nullptr);
             return {};
         }
@@ -216,6 +255,11 @@ bool build(const std::string& folder, std::vector<unsigned char>& pack, std::str
             error = "cannot read " + it->path().string();
             return false;
         }
+        if (bytes.size() > kMaxEntryBytes) {
+            error = it->path().string() + " is larger than the game loads (" +
+                    std::to_string(kMaxEntryBytes >> 20) + " MiB)";
+            return false;
+        }
         entries.emplace_back(std::move(name), std::move(bytes));
     }
     if (ec) {
@@ -243,7 +287,7 @@ bool initCacheFile(bool load) {
     std::string path = files->fullPathForFilename("dat");
     if (path.empty()) return false;
     std::vector<unsigned char> pack = files->getDataFromFile(path);
-    ResourcePack::LoadResult r = ResourcePack::load(pack, *files);
+    ResourcePack::LoadResult r = ResourcePack::load(std::move(pack), *files);
     pw::log("resource pack: %d entries loaded, %d skipped", r.loaded, r.skipped);
     return r.opened;
 }

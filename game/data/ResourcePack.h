@@ -38,8 +38,9 @@ struct LoadResult {
     int skipped = 0;      // entries refused (too large, wrong size, bad checksum, unreadable)
 };
 
-/// Unscrambles `pack` and stores every sound entry in `files`' cached table.
-LoadResult load(const std::vector<unsigned char>& pack, pw::FileUtils& files);
+/// Unscrambles `pack` (taken over: pass it moved to save a copy) and stores every sound entry
+/// in `files`' cached table.
+LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files);
 
 /// A scrambled pack of every regular file under `folder`, each named by the folder's own
 /// name followed by its path inside it ("res/config" for the file config of a folder res).
@@ -47,7 +48,9 @@ LoadResult load(const std::vector<unsigned char>& pack, pw::FileUtils& files);
 /// False with `error` set when the folder cannot be read.
 bool build(const std::string& folder, std::vector<unsigned char>& pack, std::string& error);
 
-/// A scrambled pack of the given entries (name, bytes), in that order.
+/// A scrambled pack of the given entries (name, bytes), in that order. Entries are deflated,
+/// or stored where deflating saves less than a tenth. Empty when an entry is larger than the
+/// game loads or the archive cannot be written.
 std::vector<unsigned char> buildFromEntries(
     const std::vector<std::pair<std::string, std::vector<unsigned char>>>& entries);
 

@@ -141,6 +141,34 @@ TEST_F(Pack, BuildingNamesEntriesByTheFolderAndIsRepeatable) {
     EXPECT_FALSE(error.empty());
 }
 
+// Pictures and sounds are compressed already: they are stored, and load as they were, next
+// to deflated text.
+TEST_F(Pack, IncompressibleEntriesAreStoredAndLoadWhole) {
+    Bytes noise(5000);
+    uint32_t x = 12345;
+    for (unsigned char& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 23);
+    }
+    const Bytes text(5000, 't');
+    const Bytes empty;
+    Bytes pack =
+        ResourcePack::buildFromEntries({{"res/a.png", noise}, {"res/b", text}, {"res/c", empty}});
+    Bytes zip = unscrambled(pack);
+    // Compression method of each local header, in order: stored, deflated, stored.
+    std::vector<int> methods;
+    for (size_t at = 0; at + 30 < zip.size(); ++at) {
+        if (word(zip, at) == 0x04034b50u) methods.push_back(half(zip, at + 8));
+    }
+    EXPECT_EQ(methods, (std::vector<int>{0, 8, 0}));
+    ResourcePack::LoadResult r = ResourcePack::load(pack, *files);
+    EXPECT_EQ(r.loaded, 3);
+    EXPECT_EQ(files->getCacheFileData("res/a.png"), noise);
+    EXPECT_EQ(files->getCacheFileData("res/b"), text);
+    EXPECT_TRUE(files->isCacheFile("res/c"));
+    EXPECT_TRUE(files->getCacheFileData("res/c").empty());
+}
+
 TEST_F(Pack, ALaterEntryOfTheSameNameReplacesTheEarlier) {
     Bytes pack = ResourcePack::buildFromEntries(
         {{"a", bytesOf("1")}, {"a", bytesOf("2")}, {"", bytesOf("3")}});
@@ -149,12 +177,19 @@ TEST_F(Pack, ALaterEntryOfTheSameNameReplacesTheEarlier) {
     EXPECT_EQ(r.loaded, 2);
 }
 
-// A crafted entry between two sound ones: the sound ones load, the crafted one is refused.
+// A crafted entry between two sound ones: the sound ones load, the crafted one is refused,
+// whether it is deflated or stored.
 TEST_F(Pack, CraftedEntriesAreSkipped) {
     const Bytes good(3000, 'g');
     Bytes big;  // inflates to far more than a lying header admits
     for (int i = 0; i < 200000; ++i)
         big.push_back(static_cast<unsigned char>(i % 7));
+    Bytes noise(200000);  // stored as it is
+    uint32_t x = 99;
+    for (unsigned char& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 23);
+    }
     struct Case {
         const char* what;
         int field[2];
@@ -182,18 +217,21 @@ TEST_F(Pack, CraftedEntriesAreSkipped) {
         {"headers that disagree", {kSize[0], kSize[1]}, [](uint32_t v) { return v * 2; }, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        files->clearCacheFiles();
-        Bytes zip = unscrambled(
-            ResourcePack::buildFromEntries({{"res/a", good}, {"res/bad", big}, {"res/z", good}}));
-        patch(zip, "res/bad", c.centralOnly ? -1 : c.field[0], c.field[1], c.change);
-        ResourcePack::LoadResult r = ResourcePack::load(unscrambled(zip), *files);
-        EXPECT_TRUE(r.opened);
-        EXPECT_EQ(r.loaded, 2);
-        EXPECT_EQ(r.skipped, 1);
-        EXPECT_FALSE(files->isCacheFile("res/bad"));
-        EXPECT_EQ(files->getCacheFileData("res/a"), good);
-        EXPECT_EQ(files->getCacheFileData("res/z"), good);
+        for (const Bytes* payload : {&big, &noise}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.what << (payload == &big ? ", deflated" : ", stored"));
+            files->clearCacheFiles();
+            Bytes zip = unscrambled(ResourcePack::buildFromEntries(
+                {{"res/a", good}, {"res/bad", *payload}, {"res/z", good}}));
+            patch(zip, "res/bad", c.centralOnly ? -1 : c.field[0], c.field[1], c.change);
+            ResourcePack::LoadResult r = ResourcePack::load(unscrambled(zip), *files);
+            EXPECT_TRUE(r.opened);
+            EXPECT_EQ(r.loaded, 2);
+            EXPECT_EQ(r.skipped, 1);
+            EXPECT_FALSE(files->isCacheFile("res/bad"));
+            EXPECT_EQ(files->getCacheFileData("res/a"), good);
+            EXPECT_EQ(files->getCacheFileData("res/z"), good);
+        }
     }
 }
 
