@@ -1,4 +1,5 @@
-// pipwick check [--res DIR]: validates the configuration files and every level.
+// pipwick check [--res DIR]: validates the configuration files and every level, read as the
+// game reads them: from the pack "dat" when DIR holds one, else from the loose files.
 
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/data/ResourceCheck.h"
+#include "game/data/ResourcePack.h"
 #include "hosts/headless/CommandLine.h"
 
 namespace pipwick {
@@ -22,6 +24,11 @@ bool isOption(const std::string& arg, const std::string& name) {
 bool isFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The folder holding res/: --res DIR, else the current folder when it has res/, else the
@@ -55,7 +62,22 @@ int checkCommand(const std::vector<std::string>& args) {
     pw::FileUtils* files = pw::FileUtils::getInstance();
     std::vector<std::string> savedPaths = files->getSearchPaths();
     files->setSearchPaths({root});
+    // A pack in the root is what the game would read first: check through it, as it loads.
+    std::vector<std::string> packProblems;
+    bool packed = isFile(root + "/dat");
+    if (packed) {
+        files->clearCacheFiles();
+        ResourcePack::LoadResult pack =
+            ResourcePack::load(files->getDataFromFile(root + "/dat"), *files);
+        if (!pack.opened) packProblems.push_back("dat: not a resource pack");
+        if (pack.skipped > 0) {
+            packProblems.push_back("dat: " + std::to_string(pack.skipped) +
+                                   " entries are damaged and would not load");
+        }
+    }
     ResourceCheckResult result = checkResources();
+    result.problems.insert(result.problems.begin(), packProblems.begin(), packProblems.end());
+    if (packed) files->clearCacheFiles();
     files->setSearchPaths(savedPaths);
 
     for (const std::string& p : result.problems)

@@ -5,8 +5,8 @@
 
 namespace pipwick {
 
-int checkCommand(const std::vector<std::string>& args);  // CheckCommand.cpp
-int packCommand(const std::vector<std::string>& args);   // PackCommand.cpp
+int checkCommand(const std::vector<std::string>& args);   // CheckCommand.cpp
+int packCommand(const std::vector<std::string>& args);    // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
 int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
@@ -14,7 +14,9 @@ int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"check", "[--res DIR]  (default: ./res when present, else the source tree's res/)",
-         "validate the configuration and every level; exit 1 on any problem", checkCommand},
+         "validate the configuration and every level (through DIR/dat when DIR holds a pack); "
+         "exit 1 on any problem",
+         checkCommand},
         {"pack", "--in DIR --out FILE  (entries named DIR's name/path, e.g. res/config)",
          "build a resource pack from a folder", packCommand},
         {"render",

@@ -127,6 +127,32 @@ TEST(CheckCommand, UnreadableFilesAreProblemsToo) {
     EXPECT_NE(r.out.find("res/bubbleLogic: cannot be read"), std::string::npos) << r.out;
 }
 
+// A root that holds a pack is checked through it, as the game would read it.
+TEST(CheckCommand, APackInTheRootIsCheckedAsTheGameReadsIt) {
+    pwtest::TempDir packOnly;
+    std::filesystem::copy_file(PIPWICK_PACK_FILE, packOnly.file("dat"));
+    Outcome r = pipwick({"check", "--res", packOnly.path()});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("ok: ", 0), 0u) << r.out;
+
+    // A broken level in the pack fails even though the loose copy beside it is sound.
+    ResourceCopy copy;
+    copy.edit("res/config", [](Json::Value& d) { level(d, 6)["shootNumber"] = 0; });
+    ASSERT_EQ(pipwick({"pack", "--in", copy.root() + "res", "--out", copy.root() + "dat"}).code, 0);
+    std::filesystem::copy(std::string(PIPWICK_SOURCE_DIR) + "/res/config",
+                          copy.root() + "res/config",
+                          std::filesystem::copy_options::overwrite_existing);
+    r = pipwick({"check", "--res", copy.root()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("level 6: no shots"), std::string::npos) << r.out;
+
+    packOnly.write("dat", "not a pack");
+    r = pipwick({"check", "--res", packOnly.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("dat: not a resource pack"), std::string::npos) << r.out;
+    EXPECT_EQ(pw::FileUtils::getInstance()->cacheFileCount(), 0u);
+}
+
 TEST(CheckCommand, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"check", "--bogus"},  {"check", "--res", "/no/such/folder"},
