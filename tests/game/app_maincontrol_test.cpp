@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AutoFit.h"
+#include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
@@ -164,4 +165,26 @@ TEST(Popups, RemovingPopupsThatAreNotOpenReportsFalse) {
     kvMainControl* mc = kvMainControl::getInst();
     EXPECT_FALSE(mc->removeTutorialUI());
     EXPECT_FALSE(mc->removePauseLayer());
+}
+
+TEST(Launch, TheBackgroundStopsTheFrameLoopAndPausesTheMusic) {
+    LaunchFixture f(3, {"res/music/menu.mp3"});
+    pwtest::Harness h(optionsFor(f));
+    h.bootGame();
+    h.step(3);
+    h.audio().clear();
+    size_t steps = countLogged(h, "loading scene step");
+
+    GameApp::applicationDidEnterBackground();
+    EXPECT_TRUE(pw::Director::getInstance()->isPaused());
+    h.step(60);  // the loading screen waits, however long the game is away
+    EXPECT_EQ(countLogged(h, "loading scene step"), steps);
+    EXPECT_FALSE(startScreenShown());
+
+    GameApp::applicationWillEnterForeground();
+    EXPECT_FALSE(pw::Director::getInstance()->isPaused());
+    ASSERT_EQ(h.audio().events().size(), 2u);
+    EXPECT_EQ(h.audio().events()[0].kind, AudioEvent::Kind::PauseMusic);
+    EXPECT_EQ(h.audio().events()[1].kind, AudioEvent::Kind::ResumeMusic);
+    EXPECT_TRUE(h.stepUntil(startScreenShown, 30));
 }
