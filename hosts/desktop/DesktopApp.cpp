@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -220,6 +221,17 @@ void fitToDisplay(int& width, int& height) {
     height = std::max(200, static_cast<int>(height * room));
 }
 
+// Without a display SDL may fall back to a driver that draws where no one sees it; that
+// counts as a display only when it was asked for by name (SDL_VIDEODRIVER).
+bool onADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
@@ -227,7 +239,15 @@ int runDesktop(const DesktopOptions& options) {
     // Leaving the window while the button is down must be seen: no capture of the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display", SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fail("no display", SDL_GetError());
+        return kNoWindow;
+    }
+    if (!onADisplay()) {
+        SDL_Quit();
+        fail("no display", "no window can be shown here");
+        return kNoWindow;
+    }
     int width = options.width, height = options.height;
     fitToDisplay(width, height);
     SDL_Window* window =
@@ -236,7 +256,8 @@ int runDesktop(const DesktopOptions& options) {
     if (!window) {
         std::string why = SDL_GetError();
         SDL_Quit();
-        return fail("cannot open a window", why);
+        fail("cannot open a window", why);
+        return kNoWindow;
     }
     SDL_SetWindowMinimumSize(window, 120, 200);
     SDL_Renderer* renderer = SDL_CreateRenderer(

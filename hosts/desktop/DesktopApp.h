@@ -16,5 +16,9 @@ struct DesktopOptions {
     std::string screenshot;                // with frames: the last frame as a PNG file
 };
 
-/// Runs the game until the window closes; the process exit code.
+/// The exit code when there is no display to open a window on.
+constexpr int kNoWindow = 3;
+
+/// Runs the game until the window closes; the process exit code: 0 after a clean quit,
+/// kNoWindow without a display, 1 when the game cannot run.
 int runDesktop(const DesktopOptions& options);

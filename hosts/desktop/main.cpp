@@ -19,7 +19,9 @@ const char* const kUsage =
     "  --frames N       quit after N frames (of the level with --level), at a fixed 1/60 s\n"
     "  --screenshot F   with --frames: write the last frame to F\n"
     "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
-    "folder\n";
+    "folder\n"
+    "exit codes: 0 after a clean quit, 1 when the game cannot run, 2 for a bad command line, "
+    "3 without a display\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick-desktop: %s\n%s", problem.c_str(), kUsage);
