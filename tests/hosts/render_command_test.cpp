@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,16 +82,37 @@ TEST_F(RenderCommandTest, SaysWhenItCannotShowWhatWasAsked) {
     }
 }
 
+// Each request gives a picture of the asked size that shows something (many colours, not one
+// flat fill), and the same request gives the same picture.
 TEST_F(RenderCommandTest, WritesTheSameScreenshotForTheSameRequest) {
     pwtest::TempDir dir;
-    for (const char* name : {"a.png", "b.png"}) {
-        ASSERT_EQ(pipwick::runPipwick({"render", "--screen", "start", "--size", "240x400",
-                                       "--frames", "3", "--seed", "7", "--out", dir.file(name)}),
-                  0);
+    const struct {
+        Args args;
+        int width, height;
+    } cases[] = {
+        {{"--screen", "start", "--size", "240x400", "--frames", "3", "--seed", "7"}, 240, 400},
+        {{"--level", "1", "--frames", "200"}, 480, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        for (const char* name : {"a.png", "b.png"}) {
+            Args args{"render"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.insert(args.end(), {"--out", dir.file(name)});
+            ASSERT_EQ(pipwick::runPipwick(args), 0);
+        }
+        pw::Texture2D* shot = picture(dir.file("a.png"));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->getWidth(), c.width);
+        EXPECT_EQ(shot->getHeight(), c.height);
+        EXPECT_EQ(pwtest::readFile(dir.file("a.png")), pwtest::readFile(dir.file("b.png")));
+        std::set<uint32_t> colours;
+        for (int y = 0; y < shot->getHeight(); y += 4) {
+            for (int x = 0; x < shot->getWidth(); x += 4) {
+                pw::Color4B p = shot->getPixel(x, y);
+                colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+            }
+        }
+        EXPECT_GE(colours.size(), 50u) << "the picture is next to blank";
     }
-    pw::Texture2D* shot = picture(dir.file("a.png"));
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->getWidth(), 240);
-    EXPECT_EQ(shot->getHeight(), 400);
-    EXPECT_EQ(pwtest::readFile(dir.file("a.png")), pwtest::readFile(dir.file("b.png")));
 }
