@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/artgen/Armatures.h"
 #include "tools/artgen/Bubbles.h"
 #include "tools/artgen/Effects.h"
 #include "tools/artgen/Fonts.h"
@@ -61,6 +62,9 @@ std::vector<Job> allJobs() {
     jobs.push_back(Job{"res/map", writeMapTiles});
     for (const BitmapFontSpec& font : bitmapFonts()) {
         jobs.push_back(Job{font.path, [font](Output& out) { writeBitmapFont(out, font); }});
+    }
+    for (const AnimationRecipe& anim : animationRecipes()) {
+        jobs.push_back(Job{anim.path, [&anim](Output& out) { writeAnimation(out, anim.make()); }});
     }
     jobs.push_back(Job{"sound effects", [](Output& out) { writeSounds(out, soundEffects()); }});
     for (const SoundRecipe& loop : musicLoops()) {

@@ -92,26 +92,6 @@ Image starCircle() {
     return img;
 }
 
-Image rays(int side, const Color& colour, int count) {
-    Image img(side, side);
-    Vec c(side / 2.0f, side / 2.0f);
-    float r = side / 2.0f;
-    for (int i = 0; i < count; ++i) {
-        float a = i * 360.0f / count;
-        Shape ray = polygon({c, polar(c, r, a - 7), polar(c, r, a + 7)});
-        fill(img, ray,
-             radial(c, r,
-                    {{0, withAlpha(colour, 0.9f)},
-                     {0.55f, withAlpha(colour, 0.45f)},
-                     {1, withAlpha(colour, 0)}}),
-             1.5f);
-    }
-    fill(img, circle(c, r * 0.45f),
-         radial(c, r * 0.45f, {{0, withAlpha(kWhite, 0.9f)}, {1, withAlpha(colour, 0)}}), 1,
-         Blend::Add);
-    return img;
-}
-
 Image smokePuff(int side, unsigned seed) {
     Image img(side, side);
     Vec c(side / 2.0f, side / 2.0f);
@@ -171,6 +151,26 @@ Image flameTongue(int side) {
 }
 
 }  // namespace
+
+Image rays(int side, const Color& colour, int count) {
+    Image img(side, side);
+    Vec c(side / 2.0f, side / 2.0f);
+    float r = side / 2.0f;
+    for (int i = 0; i < count; ++i) {
+        float a = i * 360.0f / count;
+        Shape ray = polygon({c, polar(c, r, a - 7), polar(c, r, a + 7)});
+        fill(img, ray,
+             radial(c, r,
+                    {{0, withAlpha(colour, 0.9f)},
+                     {0.55f, withAlpha(colour, 0.45f)},
+                     {1, withAlpha(colour, 0)}}),
+             1.5f);
+    }
+    fill(img, circle(c, r * 0.45f),
+         radial(c, r * 0.45f, {{0, withAlpha(kWhite, 0.9f)}, {1, withAlpha(colour, 0)}}), 1,
+         Blend::Add);
+    return img;
+}
 
 Image softGlow(int side, float core) {
     Image img(side, side);

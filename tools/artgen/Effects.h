@@ -19,6 +19,8 @@ void writeParticleTextures(Output& out);
 
 /// Soft round glow of the given side, white (particles and effects tint it).
 Image softGlow(int side, float core = 0.2f);
+/// Rays of light around a bright centre, fading outwards.
+Image rays(int side, const Color& colour, int count);
 /// A four-pointed sparkle, white.
 Image sparkle(int side);
 
