@@ -32,8 +32,11 @@ TEST_F(Grid, BoardRowsFromTheLevelsRows) {
     layer->setLevelData(nullptr);
     EXPECT_FALSE(layer->initializeBubbleMap(pw::Rect(0, 200, 480, 600), kD));
     layer->setLevelData(&level);
-    config.col = 0;
-    EXPECT_FALSE(layer->initializeBubbleMap(pw::Rect(0, 200, 480, 600), kD));
+    for (int cols : {0, -3, 1 << 30}) {
+        config.col = cols;
+        EXPECT_FALSE(layer->initializeBubbleMap(pw::Rect(0, 200, 480, 600), kD)) << cols;
+        EXPECT_EQ(layer->getCellCount(), 0);
+    }
 }
 
 TEST_F(Grid, OddRowsAreShiftedHalfACell) {
