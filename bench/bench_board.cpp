@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/board/BoardPhysics.h"
 #include "tests/game/board_fixture.h"
 
 namespace {
@@ -177,30 +178,53 @@ void BM_GridBottomCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_GridBottomCheck);
 
-// 20 rows of 10 bubbles, each on its spring, and a shot flying through them (contacts are
-// served; the shot lands at once and keeps bouncing as a plain body).
+// 20 rows of 10 bubbles, each on its spring, and a shot. Argument 0: the field is kept awake
+// (as just after a hit) and the shot flies up toward it, starting again before it gets there.
+// Argument 1: the same, but the shot rattles among the bubbles without ever landing (contacts
+// are not served), the worst a frame can be. Argument 2: the field at rest is left to fall
+// asleep, as it does half a second after the last hit, while the shot flies.
 void BM_PhysicsStep(benchmark::State& state) {
+    const bool rattling = state.range(0) == 1;
+    const bool keepAwake = state.range(0) != 2;
     pwtest::BoardTest board;
-    board.layOut(std::vector<std::vector<int>>(19, std::vector<int>(10, 6)));
+    board.boardTopY = 1100;
+    board.config.bubbleRadius = 22.5f;  // the shipped size: ten cells and a half fit the width  //
+                                        // a tall screen, so that all 20 rows are in reach
+    board.layOut(std::vector<std::vector<int>>(20, std::vector<int>(10, 6)));
     GameLayer* layer = board.layer;
-    int sprung = 0;
+    std::vector<b2Body*> bodies;
     for (int k = 0; k < layer->getCellCount(); ++k) {
         bubble* b = layer->getBubble(k);
         if (b->type <= 0) continue;
         b->addB2Body(false, false);
         b->addB2Joint(layer->getAnchorBody(), false);
-        ++sprung;
+        bodies.push_back(b->physicsBody);
     }
-    bubble* shot = bubble::create(3, 0, -1, {240, 210}, MOVE_SHOOT);
+    const pw::Vec2 start(240, 210);
+    bubble* shot = bubble::create(3, 0, -1, start, MOVE_SHOOT);
     shot->addB2Body(false, true);
     shot->physicsBody->ApplyLinearImpulseToCenter(b2Vec2(60, 170), true);
+    const b2Vec2 velocity = shot->physicsBody->GetLinearVelocity();
     layer->getMovingList().push_back(shot);
-    layer->setShotInFlight(true);
-    for (auto _ : state)
+    layer->setShotInFlight(!rattling);
+    const float lowestRow = layer->getBubble(19 * 10)->homePosition.y;
+    for (auto _ : state) {
+        if (!rattling && shot->physicsBody->GetPosition().y * 20 > lowestRow - 100) {
+            shot->physicsBody->SetTransform(toMeters(start), 0);
+            shot->physicsBody->SetLinearVelocity(velocity);
+        }
+        if (keepAwake) {
+            for (b2Body* body : bodies)
+                body->SetAwake(true);
+        }
         layer->stepPhysicsWorld(1.f / 60);
-    state.counters["bodies"] = layer->getPhysicsWorld()->GetBodyCount();
-    state.counters["sprung"] = sprung;
+    }
+    state.counters["sprung"] = static_cast<double>(bodies.size());
+    int awake = 0;
+    for (b2Body* body : bodies)
+        awake += body->IsAwake() ? 1 : 0;
+    state.counters["awake"] = awake;
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -59,8 +59,8 @@ public:
         layer->clearMap();
         layer->setLevelData(&level);
         layer->setPlayMode(gameType);
-        layer->setBoardTopY(800);
-        layer->initializeBubbleMap(pw::Rect(0, 200, 480, 600), kD);
+        layer->setBoardTopY(boardTopY);
+        layer->initializeBubbleMap(pw::Rect(0, 200, 480, boardTopY - 200), 2 * config.bubbleRadius);
         layer->resetWorld();
         layer->initGameMap();
     }
@@ -81,6 +81,7 @@ public:
     }
 
     Harness harness;
+    float boardTopY = 800;  // the top of the field on the reference screen
     GameConfig config;
     LevelData level;
     GameLayer* layer = nullptr;
