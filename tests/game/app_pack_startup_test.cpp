@@ -85,6 +85,12 @@ TEST(LaunchFromPack, TheGameStartsWithEveryFileReadFromThePack) {
         },
         600));
 
+    // Everything the launch asked for was in the pack.
+    for (const std::string& line : harness.logLines()) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not a readable"), std::string::npos) << line;
+    }
+
     GameConfig* config = GameConfig::getInst();
     ASSERT_NE(config, nullptr);
     EXPECT_FALSE(config->configDoc.isNull());
