@@ -195,6 +195,7 @@ TEST_F(Armatures, ADisplayAddedToANamedBoneIsFoundAgainAndTurnsWithTheBone) {
     EXPECT_EQ(bone->getParent(), a);
     EXPECT_EQ(bone->getDisplayRenderNode(), nullptr);
     Armature* spark = Armature::create("cat");
+    spark->retain();  // looked at after the bone lets it go
     bone->addDisplay(spark, 0);
     EXPECT_EQ(bone->getDisplayRenderNode(), spark);
     EXPECT_EQ(spark->getParent(), bone);
@@ -211,6 +212,8 @@ TEST_F(Armatures, ADisplayAddedToANamedBoneIsFoundAgainAndTurnsWithTheBone) {
     bone->addDisplay(s, 0);
     EXPECT_EQ(bone->getDisplayRenderNode(), s);
     EXPECT_EQ(spark->getParent(), nullptr);
+    EXPECT_EQ(spark->getReferenceCount(), 1u);
+    spark->release();
     bone->changeDisplayWithIndex(-1);
     EXPECT_EQ(bone->getDisplayRenderNode(), nullptr);
     EXPECT_EQ(s->getParent(), nullptr);
