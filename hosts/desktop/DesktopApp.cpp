@@ -63,6 +63,7 @@ private:
     bool screenshotAsked_ = false;
     int framesDone_ = 0;
     int loadingFrames_ = 0;
+    int framesRun_ = 0;
     int exitCode_ = 0;
 };
 
@@ -98,6 +99,7 @@ bool DesktopGame::saveScreenshot(const std::string& path) {
 bool DesktopGame::frame(double dt) {
     pw::Director* director = pw::Director::getInstance();
     director->mainLoop(static_cast<float>(dt));
+    ++framesRun_;
     if (!levelPending_) ++framesDone_;  // with a level to open, frames count from there
     if (levelPending_ && ++loadingFrames_ > kMaxLoadingFrames) {
         fail("cannot open the level", "the loading screen did not finish");
@@ -183,6 +185,7 @@ int DesktopGame::run() {
             if (SDL_WaitEventTimeout(&e, 200)) take(e);
             last = Clock::now();
         }
+        if (options_.beforeFrame) options_.beforeFrame(window_, framesRun_);
         while (running && SDL_PollEvent(&e))
             take(e);
         if (!running || events_.inBackground()) continue;

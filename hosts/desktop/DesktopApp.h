@@ -4,8 +4,11 @@
 // minimising as going to the background, sound through SDL_mixer and the desktop stand-in
 // for the host application.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct SDL_Window;
 
 struct DesktopOptions {
     int width = 480, height = 800;         // the window at start, in window units
@@ -14,6 +17,9 @@ struct DesktopOptions {
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
                                            // (with a level: once it is open)
     std::string screenshot;                // with frames: the last frame as a PNG file
+    /// Runs before each frame's events are taken, with the number of frames run so far:
+    /// tests drive the window with it (push events, resize it).
+    std::function<void(SDL_Window*, int)> beforeFrame;
 };
 
 /// The exit code when there is no display to open a window on.

@@ -7,8 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "game/app/kvMainControl.h"
+#include "game/board/GameLayer.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/support/TempDir.h"
@@ -66,4 +71,57 @@ TEST_F(DesktopRun, SaysWhenItCannotStart) {
     DesktopOptions noFolder = options(30);
     noFolder.screenshot = dir.file("no/such/folder/shot.png");
     EXPECT_EQ(runDesktop(noFolder), 1);
+}
+
+// In a level, a press, a drag and a release of the mouse above the launcher fire a shot; then
+// the window is made wider and the game takes the new frame.
+TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
+    DesktopOptions o = options(6000);
+    o.level = 1;
+    o.screenshot.clear();
+    int phase = 0, shotsBefore = -1, resizedAt = 0;
+    bool fired = false, refitted = false;
+    o.beforeFrame = [&](SDL_Window* window, int frame) {
+        kvMainControl* control = kvMainControl::getInst();
+        auto* board = control ? dynamic_cast<GameLayer*>(control->getGameLayer()) : nullptr;
+        auto push = [](Uint32 type, int x, int y) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = x;
+                e.motion.y = y;
+                e.motion.state = SDL_BUTTON_LMASK;
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = x;
+                e.button.y = y;
+            }
+            SDL_PushEvent(&e);
+        };
+        if (phase == 0 && board && board->acceptsShot()) {
+            shotsBefore = board->getShotsLeft();
+            push(SDL_MOUSEBUTTONDOWN, 240, 300);  // the window is the design, one to one
+            push(SDL_MOUSEMOTION, 200, 320);
+            push(SDL_MOUSEBUTTONUP, 200, 320);
+            phase = 1;
+        } else if (phase == 1 && board &&
+                   (board->isShotInFlight() || board->getShotsLeft() < shotsBefore)) {
+            fired = true;
+            SDL_SetWindowSize(window, 720, 800);
+            resizedAt = frame;
+            phase = 2;
+        } else if (phase == 2 && frame > resizedAt + 5) {
+            pw::Size now = pw::Director::getInstance()->getFrameSize();
+            refitted = now.width == 720 && now.height == 800 &&
+                       pw::Director::getInstance()->getWinSize().width == 720;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            phase = 3;
+        }
+    };
+    EXPECT_EQ(runDesktop(o), 0);
+    EXPECT_GE(phase, 1) << "the level never took a shot";
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(refitted);
 }
