@@ -300,6 +300,54 @@ TEST_F(ArtOutput, MakesEveryNameTheResourceFilesGive) {
     }
 }
 
+// Collects the pictures and fonts a layout's widgets name.
+void layoutNames(const Json::Value& w, std::vector<std::string>* pictures,
+                 std::vector<std::string>* fonts) {
+    if (!w.isObject()) return;
+    for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage"}) {
+        const Json::Value& v = w[key];
+        if (v.isString() && !v.asString().empty()) pictures->push_back(v.asString());
+        if (v.isObject()) {
+            for (const char* k : {"file", "frame"}) {
+                if (v[k].isString()) pictures->push_back(v[k].asString());
+            }
+        }
+    }
+    if (w["font"].isString() && w["font"].asString().size() > 4 &&
+        w["font"].asString().compare(w["font"].asString().size() - 4, 4, ".fnt") == 0) {
+        fonts->push_back(w["font"].asString());
+    }
+    layoutNames(w["title"], pictures, fonts);
+    for (const Json::Value& c : w["children"])
+        layoutNames(c, pictures, fonts);
+}
+
+// Every picture, font and sheet the shipped screen layouts name is made.
+TEST_F(ArtOutput, MakesEveryNameTheLayoutsGive) {
+    const std::string folder = std::string(PIPWICK_SOURCE_DIR) + "/res/ui/";
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no layouts yet";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ExportJson") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        Json::Value layout = readJson(entry.path().string());
+        ASSERT_TRUE(layout["root"].isObject());
+        std::set<std::string> own;
+        for (const Json::Value& s : layout["sheets"]) {
+            std::string sheet =
+                made("res/ui/" + s.asString()) ? "res/ui/" + s.asString() : s.asString();
+            ASSERT_TRUE(made(sheet)) << s.asString();
+            for (const std::string& n : readJson(root() + sheet)["frames"].getMemberNames())
+                own.insert(n);
+        }
+        std::vector<std::string> pictures, fonts;
+        layoutNames(layout["root"], &pictures, &fonts);
+        for (const std::string& p : pictures)
+            EXPECT_TRUE(own.count(p) || hasPicture(p)) << p;
+        for (const std::string& f : fonts)
+            EXPECT_TRUE(made("res/ui/" + f) || made(f)) << f;
+    }
+}
+
 // Sheets, animations, fonts and particle effects point at pictures that exist, inside their
 // bounds.
 TEST_F(ArtOutput, FilesReferToOneAnother) {

@@ -529,6 +529,10 @@ void addCommonFrames(std::vector<Frame>& frames) {
     for (const auto& [name, id] : props) {
         frames.push_back({std::string(name) + ".png", glowingBubble(id, 72)});
     }
+    // The same by bubble type, for the play screen's prop bar.
+    for (int id : {9, 12, 14, 401, 2001, 2002}) {
+        frames.push_back({"prop_" + std::to_string(id) + ".png", glowingBubble(id, 72)});
+    }
     frames.push_back({"icon_gift_1.png", giftIcon(80, rgb(80, 170, 255), rgb(255, 220, 70))});
     frames.push_back({"icon_gift_2.png", giftIcon(80, rgb(240, 70, 90), rgb(255, 230, 90))});
     frames.push_back({"icon_gift_3.png", giftIcon(80, rgb(170, 90, 240), rgb(120, 240, 140))});
