@@ -9,7 +9,7 @@
 
 namespace pw::ui {
 namespace {
-std::string gLayoutFolder;
+std::string gLayoutFolder = "res/ui/";
 }
 
 void setLayoutFolder(const std::string& folder) {

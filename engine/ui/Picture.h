@@ -16,7 +16,8 @@ namespace pw::ui {
 /// Where a picture name points: a file (LOCAL) or a frame of a loaded sprite sheet (PLIST).
 enum class TextureResType { LOCAL, PLIST };
 
-/// The folder that layout files, and the pictures and fonts they name, are read from.
+/// The folder that layout files, and the pictures and fonts they name, are read from first
+/// ("res/ui/" unless set).
 void setLayoutFolder(const std::string& folder);
 const std::string& getLayoutFolder();
 /// `name` inside the layout folder when that file exists there, else `name` unchanged.

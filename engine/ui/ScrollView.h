@@ -1,8 +1,8 @@
 #pragma once
 // A clipping panel whose children live on an inner container that the finger drags. A touch
 // taken by a widget inside the view turns into a drag once it moves far enough: the widget then
-// hears CANCELED and the view scrolls. The container is kept inside the view's bounds (with a
-// short bounce past the edge when bouncing is on).
+// hears CANCELED and the view scrolls. The container is kept inside the view's bounds (the
+// bounce flag is kept for layouts that set it; the view stops at its edges either way).
 
 #include "engine/ui/Layout.h"
 

@@ -62,7 +62,7 @@ protected:
         uitest::picture("btn_p.png", 40, 20);
         uitest::picture("bar.png", 100, 10);
     }
-    void TearDown() override { setLayoutFolder(""); }
+    void TearDown() override { setLayoutFolder("res/ui/"); }
     pwtest::Harness h;
 };
 
