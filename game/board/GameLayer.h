@@ -198,6 +198,8 @@ public:
     int getFinishResult() const { return finishResult; }
     int getReviveCount() const { return reviveCount; }
     void setReviveCount(int n) { reviveCount = n; }
+    /// Shots in a row that popped nothing and set nothing off.
+    int getMissCount() const { return missCount; }
     float getStateTimer() const { return stateTimer; }
     bool isUpdateScheduled() const { return updateScheduled; }
     float getPlayTime() const { return playTime; }

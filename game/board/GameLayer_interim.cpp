@@ -200,6 +200,16 @@ bool GameLayer::getEraseBubbles(int key) {
         return false;
     }
     eraseList.push_back(key);
+    if (b->filterType == FILTER_LINE) {
+        getOneLineBubble(key, eraseList, 0, FILTER_OCCUPIED);
+        eraseStep = 0.05f;
+        return true;
+    }
+    if (b->filterType == FILTER_BOMB) {
+        getSixRoundBubble(key, eraseList, 0, FILTER_OCCUPIED);
+        eraseStep = 0.015f;
+        return true;
+    }
     getSixRoundBubble(eraseList, b->type, b->filterType);
     if (eraseList.size() < 3) {
         eraseList.clear();

@@ -27,10 +27,12 @@ constexpr float kFrame = 1.0f / 60;
 constexpr float kAimReach = 300.f;
 constexpr double kPi = 3.14159265358979323846;
 
+// The first node of this name below `root` that shows, with every node above it.
 pw::Node* findNamed(pw::Node* root, const std::string& name) {
     if (!root) return nullptr;
     for (pw::Node* child : root->getChildren()) {
-        if (child->getName() == name && child->isVisible()) return child;
+        if (!child->isVisible()) continue;
+        if (child->getName() == name) return child;
         if (pw::Node* found = findNamed(child, name)) return found;
     }
     return nullptr;
@@ -206,15 +208,16 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         }
 
         if (reviveOffered(layer)) {
+            // The revive board's buttons, or their handlers when the board does not show.
             if (options.revive == SimRevive::Decline) {
-                tapWidget("closebtn");
+                if (!tapWidget("closebtn")) layer->closeContinueUI(nullptr, 2);
             } else {
                 GameConfig* config = GameConfig::getInst();
                 Resource* store = Resource::getInstance();
                 if (config && store && store->getGold() < config->revivePrice) {
                     store->addGold(config->revivePrice - store->getGold());
                 }
-                tapWidget("addbtn");
+                if (!tapWidget("addbtn")) layer->continuiCallBack(nullptr, 2);
             }
         } else if (!pending && next < options.shots.size() && layer->acceptsShot()) {
             const SimShot& shot = options.shots[next++];
