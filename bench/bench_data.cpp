@@ -111,6 +111,36 @@ void BM_LaunchToStartScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToStartScreen)->Unit(benchmark::kMillisecond);
 
+// The pack the build makes, read from disk and loaded as the launch does it.
+void BM_LoadBuiltPack(benchmark::State& state) {
+    pwtest::TempDir root;
+    std::error_code ec;
+    std::filesystem::copy_file(PIPWICK_PACK_FILE, root.file("dat"), ec);
+    if (ec) {
+        state.SkipWithError("the pack is not built");
+        return;
+    }
+    pwtest::Harness::Options o;
+    o.resourceRoot = root.path();
+    pwtest::Harness harness(o);
+    pw::FileUtils* files = pw::FileUtils::getInstance();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        files->clearCacheFiles();
+        if (!initCacheFile(true)) state.SkipWithError("pack not loaded");
+        state.PauseTiming();
+        bytes = 0;
+        for (const char* name : {"res/config", "res/gameconfig_EN"})
+            bytes += files->getCacheFileData(name).size();
+        state.ResumeTiming();
+    }
+    state.counters["pack_MB"] =
+        static_cast<double>(std::filesystem::file_size(root.file("dat"), ec)) / (1 << 20);
+    state.counters["entries"] = static_cast<double>(files->cacheFileCount());
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_LoadBuiltPack)->Unit(benchmark::kMillisecond);
+
 void BM_LoadPack20MB(benchmark::State& state) {
     constexpr size_t kEntries = 40, kEntrySize = 512 * 1024;  // 20 MiB inflated
     std::mt19937 rng(2);

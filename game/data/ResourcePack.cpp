@@ -96,10 +96,26 @@ zlib_filefunc64_def memoryFunctions(MemoryFile* file) {
     return def;
 }
 
-// Inflates the current entry into `out`; false when it is not exactly `stated` bytes with a
-// good checksum.
-bool readCurrentEntry(unzFile zip, uint64_t stated, std::vector<unsigned char>& out) {
+// Reads the current entry into `out`; false when it is not exactly `stated` bytes with a good
+// checksum. `archive` is the whole unscrambled archive: a stored entry is copied straight out
+// of it (minizip would copy it a byte at a time) after the same checks.
+bool readCurrentEntry(unzFile zip, const unz_file_info64& info,
+                      const std::vector<unsigned char>& archive, std::vector<unsigned char>& out) {
+    // Opening compares the entry's local header with the directory's record.
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    const uint64_t stated = info.uncompressed_size;
+    if (info.compression_method == 0 && !(info.flag & 1)) {
+        uint64_t at = unzGetCurrentFileZStreamPos64(zip);
+        bool ok =
+            info.compressed_size == stated && at <= archive.size() && stated <= archive.size() - at;
+        if (ok) {
+            const unsigned char* data = archive.data() + at;
+            ok = crc32_z(0, data, static_cast<size_t>(stated)) == info.crc;
+            if (ok) out.assign(data, data + stated);
+        }
+        unzCloseCurrentFile(zip);
+        return ok;
+    }
     out.assign(static_cast<size_t>(stated), 0);
     constexpr unsigned kChunk = 64 * 1024;
     size_t got = 0;
@@ -147,11 +163,18 @@ void scramble(std::vector<unsigned char>& bytes) {
     const size_t n = bytes.size();
     const uint32_t key = static_cast<uint32_t>(n) - kPackKeyOffset;
     const size_t words = n / 4;
-    for (size_t i = 0; i < words; ++i) {
+    unsigned char* p = bytes.data();
+    for (size_t i = 0; i < words; ++i, p += 4) {
         uint32_t k = key + static_cast<uint32_t>(i);
-        unsigned char* w = bytes.data() + 4 * i;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        uint32_t w;  // a whole word at once: the host's order is the pack's
+        std::memcpy(&w, p, 4);
+        w ^= k;
+        std::memcpy(p, &w, 4);
+#else
         for (int b = 0; b < 4; ++b)
-            w[b] ^= static_cast<unsigned char>(k >> (8 * b));
+            p[b] ^= static_cast<unsigned char>(k >> (8 * b));
+#endif
     }
     for (size_t i = 4 * words; i < n; ++i)
         bytes[i] ^= kPackTailByte;
@@ -182,7 +205,7 @@ LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
         std::vector<unsigned char> bytes;
         if (info.uncompressed_size > kMaxEntryBytes ||
             info.uncompressed_size > kMaxTotalBytes - total ||
-            !readCurrentEntry(zip, info.uncompressed_size, bytes)) {
+            !readCurrentEntry(zip, info, plain, bytes)) {
             pw::log("resource pack: entry '%s' skipped", name.c_str());
             ++result.skipped;
             continue;
