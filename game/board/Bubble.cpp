@@ -206,6 +206,9 @@ void bubble::addFlyEffect(pw::Node* particle) {
     flyEffect = particle;
     flyEffect->retain();
     flyEffect->setPosition(drawPosition);
+    // The trail goes where the view is drawn, just under it.
+    pw::Node* board = sprite ? sprite->getParent() : nullptr;
+    if (board && !flyEffect->getParent()) board->addChild(flyEffect, sprite->getLocalZOrder() - 1);
 }
 
 void bubble::removeFlyEffect() {
