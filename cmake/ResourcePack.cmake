@@ -10,6 +10,13 @@ set(PIPWICK_PACK ${PIPWICK_RESOURCE_DIR}/dat CACHE INTERNAL "the resource pack")
 set(_stage ${CMAKE_BINARY_DIR}/res-stage)
 
 file(GLOB_RECURSE _authored CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*)
+# The list of authored files, rewritten only when it changes: a file removed from res/ makes
+# the pack again too.
+list(SORT _authored)
+string(REPLACE ";" "\n" _authored_text "${_authored}")
+file(WRITE ${CMAKE_BINARY_DIR}/res-authored.txt.new "${_authored_text}\n")
+configure_file(${CMAKE_BINARY_DIR}/res-authored.txt.new ${CMAKE_BINARY_DIR}/res-authored.txt
+               COPYONLY)
 add_custom_command(
   OUTPUT ${PIPWICK_PACK}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
@@ -18,7 +25,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/res ${_stage}/res
   COMMAND $<TARGET_FILE:pipwick> pack --in ${_stage}/res --out ${PIPWICK_PACK}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
-  DEPENDS pipwick ${_authored} ${PIPWICK_ART_STAMP}
+  DEPENDS pipwick ${_authored} ${CMAKE_BINARY_DIR}/res-authored.txt ${PIPWICK_ART_STAMP}
   COMMENT "Packing res/ and the generated art into ${PIPWICK_PACK}"
   VERBATIM)
 add_custom_target(pack ALL DEPENDS ${PIPWICK_PACK})
