@@ -13,6 +13,12 @@
 //   GameLayer_scroll.cpp   the field's scrolling and the board entry
 //   GameLayer_round.cpp    the reactions after each shot, fireworks, the paint sweep
 //   GameLayer_panel.cpp    the bottom panel, ready-go, the swap hint, the launcher creature
+//   GameLayer_launcher.cpp the launcher's bubbles: colours, refilling, swapping
+//   GameLayer_aim.cpp      touches, the launcher's turning and the guide dots
+//   GameLayer_fire.cpp     firing, shots in flight and their settlement
+//   GameLayer_match.cpp    what a seated shot pops, and popping it
+//   GameLayer_special.cpp  colour clouds, rotators, changing and extra-shots covers
+//   GameLayer_separate.cpp bubbles that hang from nothing fall; lonely anchors pop
 
 #include <box2d/box2d.h>
 
@@ -22,13 +28,15 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/input/Touch.h"
 #include "game/board/BubbleKinds.h"
 #include "game/board/MyContactListener.h"
 #include "game/board/kvGameLayer.h"
 
 namespace pw {
 class EventListenerKeyboard;
-}
+class Sprite;
+}  // namespace pw
 
 class BBWall;
 class bubble;
@@ -254,28 +262,155 @@ public:
     /// A movement of one of the play screen's animations completed.
     void playArmatureAnimEnd(pw::Node* animation, const std::string& movement, bool loop);
 
-    // ==== launcher supply (minimal until GameLayer_launcher.cpp lands: GameLayer_interim.cpp)
+    // ==== launcher supply (GameLayer_launcher.cpp) ==========================================
+    /// The colour of a new shot, from the colours on the board.
     int getRandomShootBubble();
+    /// Moves the next bubble into the launcher, or makes a launcher bubble.
     void reloadGun();
+    /// Makes a next bubble on the seat (any colour when `anyColour`).
     void loadNewBubble(bool anyColour);
+    /// The step after every settled shot: the shot is counted, the seat refilled.
     void resetShoot();
+    /// The swap button's handler: acts on a completed touch.
     void swap(pw::Ref* sender, int event);
-    pw::Vec2 getSeatPosition() const;
+    /// Trades the launcher and the next bubble.
+    void swapBubbles();
+    /// Props turn a launcher bubble into another kind.
+    void changeShootBubble(int type, bool withEffect);
+    void changeNextBubble(int type);
+    pw::Vec2 getSeatPosition() const { return seatPosition; }
     pw::Vec2 getGunPosition() const { return gunPosition; }
+    void setSeatPosition(const pw::Vec2& p) { seatPosition = p; }
+    void setGunPosition(const pw::Vec2& p) { gunPosition = p; }
+    /// Puts the launcher bubble back at its resting place: visible, scale 1, still.
+    void setBubbleToShootPosition();
+    bubble* getShootBubble() const { return shootBubble; }
+    bubble* getNextBubble() const { return nextBubble; }
+    void setMissCount(int n) { missCount = n; }
+    const std::vector<int>& getShotHistory() const { return shotHistory; }
+    /// Destroys both launcher bubbles and forgets the recent colours.
+    void clearLauncher();
 
-    // ==== aiming and firing (minimal until GameLayer_aim.cpp, GameLayer_fire.cpp land) =====
+    // ==== aiming (GameLayer_aim.cpp) =========================================================
+    /// The touch handlers of the play screen (only the first touch is looked at).
+    void onTouchesBegan(const std::vector<pw::Touch*>& touches, pw::Event* event = nullptr);
+    void onTouchesMoved(const std::vector<pw::Touch*>& touches, pw::Event* event = nullptr);
+    void onTouchesEnded(const std::vector<pw::Touch*>& touches, pw::Event* event = nullptr);
+    void onTouchesCancelled(const std::vector<pw::Touch*>& touches, pw::Event* event = nullptr);
+    /// The play screen's touch listeners: aiming, and swap taps on the launcher, the "swap"
+    /// widget and the seat. Setting them up replaces every listener of this screen.
     void registerTouchListeners();
+    /// Claims a single touch; a cancel only clears the aiming.
+    bool onTouchBegan(pw::Touch* touch, pw::Event* event);
+    void onTouchCancelled(pw::Touch* touch, pw::Event* event);
+    /// A touch location in design units, by the screen fit.
+    pw::Vec2 toDesignPoint(const pw::Vec2& location) const;
+    /// The aiming phases on a point in design units (the touch handlers call these).
+    void aimBegan(const pw::Vec2& point);
+    void aimMoved(const pw::Vec2& point);
+    void aimEnded(const pw::Vec2& point);
+    void aimCancelled(const pw::Vec2& point);
+    /// The field is stepping down toward the dead line: releases fire nothing meanwhile.
+    bool isFieldMovingDown() const;
+
+    /// Turns the launcher toward `target` and re-seats the launcher bubble.
+    void takeGun(const pw::Vec2& target, bool unused = false);
+    void setGunRotation(const pw::Vec2& target);
+    void setCatRotation(const pw::Vec2& target);
+    /// The launcher's animation frame for aiming at `target` (40 is straight up, 0..80).
+    int getGunFrame(const pw::Vec2& target) const;
+
+    /// The guide dots: made for the launcher bubble, drawn every frame, hidden.
+    void loadShootLine();
     void drawLine(float dt);
     void hideLine();
-    void updateMoveBubble(float dt);
-    void updateLandedBubble(float dt = 0);
+    pw::Vec2 getNextPoint(const pw::Vec2& from, pw::Vec2& step, int followRebounds, int& rebounds);
+    /// Whether a bubble of the field lies close enough to the segment to block a shot.
+    bool haveBubbleBetweenPoints(const pw::Vec2& a, const pw::Vec2& b);
+    float getPointLineDistance(const pw::Vec2& a, const pw::Vec2& b, const pw::Vec2& c) const;
 
-    // ==== matching and separation (minimal until GameLayer_match.cpp, _separate.cpp land) ==
+    bool isTouching() const { return touching; }
+    bool isAimLineShown() const { return aimLineShown; }
+    const std::vector<pw::Sprite*>& getAimDots() const { return aimDots; }
+    pw::Vec2 getAimPoint() const { return aimPoint; }
+    pw::Vec2 getReleasePoint() const { return releasePoint; }
+    void setSightActive(int active) { sightActive = active; }
+    int getSightActive() const { return sightActive; }
+    int getGunFrameHeld() const { return gunFrame; }
+
+    // ==== firing (GameLayer_fire.cpp) ========================================================
+    /// Fires after a release, in the states that take a shot.
+    void adjustGunEnd();
+    /// Fires the launcher bubble toward the release point; false when there is nothing.
+    bool shoot();
+    /// Launches a bubble into the physics world.
+    void shootIn(bubble* shot);
+    /// Steps the world and lets shots that left the screen go.
+    void updateMoveBubble(float dt);
+    /// The shot's share of the frame: pops what it passed through, removes swallowed shots,
+    /// seats landed ones and hands them to the matching step.
+    void updateLandedBubble(float dt = 0);
+    /// Sets the launcher up when the play screen is built.
+    void loadGun();
+    /// Whether a point is on the launcher's touch area, the "swap" widget or the seat.
+    bool isSwapTap(const pw::Vec2& point) const;
+    int getShotsFired() const { return shotsFired; }
+    int getShotsSinceRow() const { return shotsSinceRow; }
+    void setShotsSinceRow(int n) { shotsSinceRow = n; }
+    bool hasFiredThisLevel() const { return firedThisLevel; }
+    /// Back to the firing state of a level start.
+    void resetFiring();
+
+    // ==== matching (GameLayer_match.cpp) =====================================================
+    /// The matching step for a shot seated at `key` (-1: it could not be seated).
+    void matchPlacedShot(int key, int shotType, const pw::Vec2& shotPosition);
+    /// Fills the erase list for the bubble at `key` acting as a shot; true when it pops.
     bool getEraseBubbles(int key);
+    void getSevenColorList(int key, int type, int filter, std::vector<int>& list);
+    void getBombList(int key, int type, int filter, std::vector<int>& list);
+    void getLightningList(int key, int type, int filter, std::vector<int>& list);
+    void getMagicList(int key, int type, int filter, std::vector<int>& list);
+    /// Pops everything in the erase list, `delay` seconds from now, one after another.
     void doEraseBubble(float delay, int kind, bool withScore);
+    void doLightningFlash(float delay, const std::vector<int>& list);
+    float getEraseStep() const { return eraseStep; }
+    void setEraseStep(float step) { eraseStep = step; }
+    bool getPopped() const { return popped; }
+
+    // ==== special bubbles (GameLayer_special.cpp) ============================================
+    void getChangeColorBubble(int key, std::vector<int>& list);
+    void doChangeColorBubble(int key, float delay);
+    /// After every closed round: rotators turn their neighbours, changing covers step.
+    void updateShootEndBubble();
+    /// An extra-shots cover broken `delay` seconds from now: two more shots, flown to the
+    /// shots label.
+    void collectExtraShots(bubble* covered, float delay);
+    /// The shots label pulses after extra shots arrive.
+    void AddingShootBubble(int added, int kind);
+
+    // ==== separation (GameLayer_separate.cpp) ================================================
+    /// Appends every occupied cell that hangs from nothing.
     void getSeparateBubble(std::vector<int>& list);
+    /// Drops every cell of the separate list, staggered, and empties it.
     void SeparateBubble(float unused = 0);
+    /// Keeps the anchor list current and pops anchors left alone.
     void updateAnchorBB(float dt);
+    std::vector<int>& getSeparateList() { return separateList; }
+
+    // ==== links to scoring, goals, props and the tutorial (GameLayer_links.cpp: the least
+    // ==== each does until its own concern provides it) =====================================
+    /// A popped or dropped bubble's points, shown at `position` after `delay`.
+    void addScore(int points, const pw::Vec2& position, float delay, int type);
+    bool showCombo(const pw::Vec2& position, int count);
+    /// Targets of the goal collected from a cell that is popped or dropped.
+    void collectBubble(float delay, int key);
+    bool ChangCatMapKey(int from, int to);
+    void show10BubbleLeft(int kind);
+    /// The prop rule sees every aiming touch (0 began, 1 moved, 2 ended, 3 cancelled).
+    void propUseCheck(const pw::Vec2& point, int phase);
+    void collectEnergy(float delay, const pw::Vec2& position);
+    void collectEnergyTX();
+    bool checkShootTutorial(int levelId, int shots);
 
     // ==== goals, finish, revive, stars, props, tutorial (minimal until their files land) ===
     void initTarget();
@@ -382,16 +517,47 @@ protected:
     pw::Node* topLineNode = nullptr;
     pw::EventListenerKeyboard* backKeyListener = nullptr;
 
-    // ---- launcher supply, aiming, firing, matching (minimal) ------------------------------
-    bubble* shootBubble = nullptr;
-    bubble* nextBubble = nullptr;
+    // ---- launcher supply ------------------------------------------------------------------
+    bubble* shootBubble = nullptr;  // owned (one reference), or null
+    bubble* nextBubble = nullptr;   // owned (one reference), or null
+    pw::Vec2 seatPosition;
+    int missCount = 0;             // shots in a row that popped nothing
+    std::vector<int> shotHistory;  // colours of the last shots, oldest first (at most 2)
+    /// Destroys the launcher's bubbles with the screen.
+    struct LauncherCleanup {
+        GameLayer* layer;
+        ~LauncherCleanup() { layer->clearLauncher(); }
+    } launcherCleanup{this};
+
+    // ---- aiming ---------------------------------------------------------------------------
+    pw::Vec2 aimPoint;
+    pw::Vec2 releasePoint;
     pw::Vec2 gunPosition{240, 120};
-    int missCount = 0;
-    int shotsFired = 0;
+    bool touching = false;
+    bool touchBeganEarly = false;  // the touch began while the field was still coming in
+    bool aimLineShown = false;
+    float aimLinePhase = 0;
+    std::vector<pw::Sprite*> aimDots;  // children of the screen
     int sightActive = 0;
+    int gunFrame = 40;  // the launcher's aiming frame, 40 straight up
+
+    // ---- firing ---------------------------------------------------------------------------
+    int shotsFired = 0;
+    int shotsSinceRow = 0;
+    bool firedThisLevel = false;
+    pw::Node* gunNode = nullptr;  // the launcher widget, moved onto the play screen
+    pw::Node* swapNode = nullptr;
+    bool gunLoaded = false;
+
+    // ---- matching -------------------------------------------------------------------------
     float eraseStep = 0.05f;
     bool popped = false;
+
+    float shotsLabelScale = -1;  // the shots label's scale before its first pulse
+
+    // ---- separation -----------------------------------------------------------------------
     std::vector<int> separateList;
+
     // ---- goals, finish, revive (minimal) ---------------------------------------------------
     std::vector<bubble*> bonusBubbles;
     pw::Node* revivePanel = nullptr;

@@ -183,6 +183,9 @@ void GameLayer::clearMap() {
     destroyBubbles(landedList);
     destroyBubbles(swallowedList);
     eraseList.clear();
+    // The launcher's two bubbles go too, and with the shots gone nothing is in flight.
+    clearLauncher();
+    resetFiring();
 }
 
 int GameLayer::setBubbleToMap(bubble* shot) {

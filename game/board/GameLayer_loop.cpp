@@ -225,8 +225,9 @@ void GameLayer::flyGoalBannerAway() {
 }
 
 bool GameLayer::acceptsShot() const {
+    // A release fires nothing while the field is moving down.
     return gameState == STATE_PLAY && !paused && !finished && !shotInFlight &&
-           shootBubble != nullptr;
+           shootBubble != nullptr && !isFieldMovingDown();
 }
 
 int GameLayer::getShootBubbleType() const {
