@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
 
 namespace pw::ui {
 namespace {
 constexpr float kDragThreshold = 7;  // design units a finger moves before a drag starts
+constexpr float kFlickMove = 4;      // a last move longer than this glides on after release
+constexpr float kGlideMoves = 12;    // how many last moves the glide covers
+constexpr float kGlideTime = 0.5f;   // seconds
+constexpr unsigned kRestFrames = 3;  // frames without a move before a release
 
 float easeOut(float t) {
     return 1 - (1 - t) * (1 - t) * (1 - t);
@@ -213,6 +218,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
                 if (direction_ == Direction::VERTICAL) delta.x = 0;
                 if (direction_ == Direction::HORIZONTAL) delta.y = 0;
                 velocity_ = delta;
+                lastMoveFrame_ = Director::getInstance()->getTotalFrames();
                 setInnerContainerPosition(inner_->getPosition() + delta);
             }
             lastTouch_ = p;
@@ -222,6 +228,9 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
         case TouchEventType::CANCELED:
             if (dragging_) {
                 dragging_ = false;
+                // A finger that rested before letting go does not flick.
+                if (Director::getInstance()->getTotalFrames() - lastMoveFrame_ > kRestFrames)
+                    velocity_ = Vec2();
                 onDragEnded(velocity_);
             }
             dragSender_ = nullptr;
@@ -229,7 +238,11 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
-void ScrollView::onDragEnded(const Vec2&) {}
+void ScrollView::onDragEnded(const Vec2& velocity) {
+    // A flick glides on: the last move's distance carried on for a while, slowing down.
+    if (velocity.length() <= kFlickMove) return;
+    startAutoScroll(inner_->getPosition() + velocity * kGlideMoves, kGlideTime, true);
+}
 
 // --- cloning ------------------------------------------------------------------------------
 

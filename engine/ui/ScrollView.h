@@ -85,6 +85,7 @@ private:
     bool autoScrolling_ = false;
     Widget* dragSender_ = nullptr;
     Vec2 touchStart_, lastTouch_, velocity_;
+    unsigned lastMoveFrame_ = 0;
     Vec2 autoFrom_, autoTo_;
     float autoTime_ = 0, autoElapsed_ = 0;
     bool autoAttenuated_ = true;

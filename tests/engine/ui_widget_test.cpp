@@ -268,6 +268,16 @@ TEST_F(Widgets, ADragInAListScrollsItAndCancelsTheButtonUnderTheFinger) {
     h.touch(TouchPhase::Ended, Vec2(50, 115));
     EXPECT_EQ(events, (std::vector<E>{E::BEGAN, E::CANCELED}));
     EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -60));
+    h.stepSeconds(0.6f);  // the flick glides on, to the end at most
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));
+    // A finger that rests before letting go leaves the list where it is.
+    h.touch(TouchPhase::Began, Vec2(50, 60));
+    h.touch(TouchPhase::Moved, Vec2(50, 40));
+    h.touch(TouchPhase::Moved, Vec2(50, 20));
+    h.step(10);
+    h.touch(TouchPhase::Ended, Vec2(50, 20));
+    h.stepSeconds(0.6f);
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -40));
     // Dragging far past the end stops at the end.
     h.touch(TouchPhase::Began, Vec2(50, 10));
     h.touch(TouchPhase::Moved, Vec2(50, 900));
