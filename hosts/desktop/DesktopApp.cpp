@@ -235,6 +235,12 @@ bool onADisplay() {
     return asked && name == asked;
 }
 
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    return SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+}
+
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
@@ -246,6 +252,14 @@ int runDesktop(const DesktopOptions& options) {
         fail("no display", SDL_GetError());
         return kNoWindow;
     }
+    // The picture the GPU draws into: 8 bits each of red, green, blue and alpha, a 24-bit
+    // depth and an 8-bit stencil buffer.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     if (!onADisplay()) {
         SDL_Quit();
         fail("no display", "no window can be shown here");
@@ -263,9 +277,12 @@ int runDesktop(const DesktopOptions& options) {
         return kNoWindow;
     }
     SDL_SetWindowMinimumSize(window, 120, 200);
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = createRenderer(window);
+    if (!renderer) {
+        // The display has no such picture format: whatever the GPU offers.
+        SDL_GL_ResetAttributes();
+        renderer = createRenderer(window);
+    }
     if (!renderer) {
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
