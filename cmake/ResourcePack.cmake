@@ -3,7 +3,8 @@
 # `pipwick pack`. It lands in ${PIPWICK_RESOURCE_DIR}, the build's resource folder: a host
 # puts that folder on its resource search paths and the game finds "dat" there.
 #
-# The two sources are staged into one res/ folder first; an authored file wins over a
+# The two sources are staged into one res/ folder first (cmake/StageResources.cmake): the
+# files the art step lists in its manifest, then the authored ones, which win over a
 # generated one of the same name, so a hand-made picture can replace a generated one.
 set(PIPWICK_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources CACHE INTERNAL "folder of the pack")
 set(PIPWICK_PACK ${PIPWICK_RESOURCE_DIR}/dat CACHE INTERNAL "the resource pack")
@@ -19,13 +20,14 @@ configure_file(${CMAKE_BINARY_DIR}/res-authored.txt.new ${CMAKE_BINARY_DIR}/res-
                COPYONLY)
 add_custom_command(
   OUTPUT ${PIPWICK_PACK}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/res ${PIPWICK_RESOURCE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PIPWICK_ART_DIR}/res ${_stage}/res
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/res ${_stage}/res
+  COMMAND ${CMAKE_COMMAND} -DART=${PIPWICK_ART_DIR} -DMANIFEST=${PIPWICK_ART_STAMP}
+          -DAUTHORED=${PROJECT_SOURCE_DIR}/res -DSTAGE=${_stage}
+          -P ${CMAKE_CURRENT_LIST_DIR}/StageResources.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PIPWICK_RESOURCE_DIR}
   COMMAND $<TARGET_FILE:pipwick> pack --in ${_stage}/res --out ${PIPWICK_PACK}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}
   DEPENDS pipwick ${_authored} ${CMAKE_BINARY_DIR}/res-authored.txt ${PIPWICK_ART_STAMP}
+          ${CMAKE_CURRENT_LIST_DIR}/StageResources.cmake
   COMMENT "Packing res/ and the generated art into ${PIPWICK_PACK}"
   VERBATIM)
 add_custom_target(pack ALL DEPENDS ${PIPWICK_PACK})

@@ -68,7 +68,7 @@ int checkCommand(const std::vector<std::string>& args) {
     if (packed) {
         files->clearCacheFiles();
         ResourcePack::LoadResult pack =
-            ResourcePack::load(files->getDataFromFile(root + "/dat"), *files);
+            ResourcePack::load(files->getDataFromFile("dat"), *files);  // under root
         if (!pack.opened) packProblems.push_back("dat: not a resource pack");
         if (pack.skipped > 0) {
             packProblems.push_back("dat: " + std::to_string(pack.skipped) +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -131,9 +132,16 @@ TEST(CheckCommand, UnreadableFilesAreProblemsToo) {
 TEST(CheckCommand, APackInTheRootIsCheckedAsTheGameReadsIt) {
     pwtest::TempDir packOnly;
     std::filesystem::copy_file(PIPWICK_PACK_FILE, packOnly.file("dat"));
-    Outcome r = pipwick({"check", "--res", packOnly.path()});
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("ok: ", 0), 0u) << r.out;
+    // Also when the root is named relative to the current folder.
+    char relative[] = "check-pack-XXXXXX";
+    ASSERT_NE(::mkdtemp(relative), nullptr);
+    std::filesystem::copy_file(PIPWICK_PACK_FILE, std::string(relative) + "/dat");
+    for (const std::string& root : {packOnly.path(), std::string(relative)}) {
+        Outcome r = pipwick({"check", "--res", root});
+        EXPECT_EQ(r.code, 0) << root << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("ok: ", 0), 0u) << r.out;
+    }
+    std::filesystem::remove_all(relative);
 
     // A broken level in the pack fails even though the loose copy beside it is sound.
     ResourceCopy copy;
@@ -142,7 +150,7 @@ TEST(CheckCommand, APackInTheRootIsCheckedAsTheGameReadsIt) {
     std::filesystem::copy(std::string(PIPWICK_SOURCE_DIR) + "/res/config",
                           copy.root() + "res/config",
                           std::filesystem::copy_options::overwrite_existing);
-    r = pipwick({"check", "--res", copy.root()});
+    Outcome r = pipwick({"check", "--res", copy.root()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("level 6: no shots"), std::string::npos) << r.out;
 
