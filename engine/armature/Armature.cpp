@@ -201,7 +201,13 @@ void ArmatureDataManager::destroyInstance() {
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
-    if (files_.count(file)) return true;
+    if (files_.count(file)) {
+        // The runtime may have dropped its sprite frames since (a restart): load them again.
+        for (const std::string& sheet : sheets_[file]) {
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        return true;
+    }
     std::string text = FileUtils::getInstance()->getStringFromFile(file);
     if (text.empty()) {
         log("animation '%s' not found", file.c_str());
@@ -229,11 +235,13 @@ bool ArmatureDataManager::addArmatureData(const std::string& text, const std::st
     }
     std::string folder = folderOf(file);
     const Json::Value& sheets = root["sheets"];
+    std::vector<std::string>& loaded = sheets_[file];
+    loaded.clear();
     if (sheets.isArray()) {
         for (const Json::Value& s : sheets) {
             if (s.isString()) {
-                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-                    resolveNextTo(folder, s.asString()));
+                loaded.push_back(resolveNextTo(folder, s.asString()));
+                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(loaded.back());
             }
         }
     }
@@ -261,11 +269,13 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& file) {
     for (const std::string& name : it->second)
         armatures_.erase(name);
     files_.erase(it);
+    sheets_.erase(file);
 }
 
 void ArmatureDataManager::clear() {
     armatures_.clear();
     files_.clear();
+    sheets_.clear();
 }
 
 // --- bones --------------------------------------------------------------------------------

@@ -27,7 +27,8 @@ public:
     static ArmatureDataManager* getInstance();
     static void destroyInstance();
     /// Loads every armature of a data file; false (and a log line) when the file is missing
-    /// or malformed. A file already loaded is not read again.
+    /// or malformed. A file already loaded is not read again (its sprite sheets are loaded
+    /// again when the runtime dropped them).
     bool addArmatureFileInfo(const std::string& file);
     /// The same from text; `name` is used in log lines.
     bool addArmatureData(const std::string& text, const std::string& name);
@@ -37,7 +38,8 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const ArmatureData>> armatures_;
-    std::map<std::string, std::vector<std::string>> files_;  // file -> armature names
+    std::map<std::string, std::vector<std::string>> files_;   // file -> armature names
+    std::map<std::string, std::vector<std::string>> sheets_;  // file -> its sprite sheets
 };
 
 /// A bone: a node under the armature (or under its parent bone) posed by the playing

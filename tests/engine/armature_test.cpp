@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -276,4 +278,23 @@ TEST_F(Armatures, BrokenDataFilesAddNothing) {
     EXPECT_TRUE(h.logged("armature 'no_such_armature' is not in the animation cache"));
     EXPECT_FALSE(
         ArmatureDataManager::getInstance()->addArmatureFileInfo("res/anim/missing.ExportJson"));
+}
+
+TEST_F(Armatures, ADataFileBringsItsSheetsEvenAfterTheRuntimeDroppedThem) {
+    const std::string dir = h.writableDir();
+    Texture2D::create(8, 8, Color4B(1, 2, 3, 255))->savePNG(dir + "/fx.png");
+    std::ofstream(dir + "/fx.json")
+        << R"({"frames": {"fx/spark.png": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}},
+                                          "meta": {"image": "fx.png"}})";
+    std::ofstream(dir + "/fx.ExportJson") << R"({"sheets": ["fx.json"], "armatures": [{"name": "fx",
+        "bones": [{"name": "b", "displays": ["fx/spark.png"]}], "movements": []}]})";
+    auto* cache = ArmatureDataManager::getInstance();
+    ASSERT_TRUE(cache->addArmatureFileInfo(dir + "/fx.ExportJson"));
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    ASSERT_TRUE(cache->addArmatureFileInfo(dir + "/fx.ExportJson"));
+    Armature* a = Armature::create("fx");
+    auto* shown = dynamic_cast<Sprite*>(a->getBone("b")->getDisplayRenderNode());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->getSpriteFrame(), nullptr);
+    EXPECT_EQ(shown->getContentSize(), Size(8, 8));
 }
