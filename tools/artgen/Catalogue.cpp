@@ -45,9 +45,15 @@ std::vector<std::string> readManifest(const std::string& root) {
 
 std::vector<Job> allJobs() {
     std::vector<Job> jobs;
+    // The slowest first, so that the workers finish together.
+    jobs.push_back(sheetJob("res/sheets/common.json", addCommonFrames));
+    for (int n = 1; n <= kMapTiles; ++n) {
+        jobs.push_back(
+            Job{"map tile " + std::to_string(n), [n](Output& out) { writeMapTile(out, n); }});
+    }
+    jobs.push_back(Job{"backgrounds", writeBackgrounds});
     jobs.push_back(sheetJob("res/sheets/bubbles.json", addBubbleFrames));
     jobs.push_back(sheetJob("res/sheets/effects.json", addEffectFrames));
-    jobs.push_back(sheetJob("res/sheets/common.json", addCommonFrames));
     jobs.push_back(sheetJob("res/sheets/game.json", addGameFrames));
     jobs.push_back(sheetJob("res/sheets/words.json", [](std::vector<Frame>& f) {
         addWordFrames(f);
@@ -58,8 +64,6 @@ std::vector<Job> allJobs() {
                            writeParticleTextures(out);
                            writeParticleEffects(out);
                        }});
-    jobs.push_back(Job{"backgrounds", writeBackgrounds});
-    jobs.push_back(Job{"res/map", writeMapTiles});
     for (const BitmapFontSpec& font : bitmapFonts()) {
         jobs.push_back(Job{font.path, [font](Output& out) { writeBitmapFont(out, font); }});
     }

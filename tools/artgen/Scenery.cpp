@@ -304,9 +304,8 @@ void writeBackgrounds(Output& out) {
     out.writePNG("res/blackcircle.png", blackCircle());
 }
 
-void writeMapTiles(Output& out) {
-    for (int n = 1; n <= kMapTiles; ++n)
-        out.writePNG("res/map/dt_0" + std::to_string(n) + ".png", mapTile(n));
+void writeMapTile(Output& out, int n) {
+    out.writePNG("res/map/dt_0" + std::to_string(n) + ".png", mapTile(n));
 }
 
 void addLogoFrames(std::vector<Frame>& frames) {
