@@ -341,6 +341,18 @@ Image arcMarker(int w, int h) {
     return img;
 }
 
+// French puts a space before ! ? : and ; that must not break away from the word.
+std::vector<std::string> frenchSpacing(std::vector<std::string> lines) {
+    for (std::string& l : lines) {
+        for (size_t at = l.find(' '); at != std::string::npos; at = l.find(' ', at + 1)) {
+            if (at + 1 < l.size() && std::string("!?:;").find(l[at + 1]) != std::string::npos) {
+                l.replace(at, 1, "\xC2\xA0");
+            }
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 Image renderLines(const std::vector<std::string>& lines, const TextStyle& style, float maxWidth) {
@@ -409,7 +421,7 @@ void addWordFrames(std::vector<Frame>& frames) {
                                      : titleStyle(w.size);
         float maxWidth = w.size * 14;
         frames.push_back({w.stem + "_EN.png", renderLines(w.english, st, maxWidth)});
-        frames.push_back({w.stem + "_FR.png", renderLines(w.french, st, maxWidth)});
+        frames.push_back({w.stem + "_FR.png", renderLines(frenchSpacing(w.french), st, maxWidth)});
     }
 }
 
