@@ -933,7 +933,6 @@ AnimationFile smallCreature() {
                                     b.pic("blink", critter(W, H, look, Mood::Blink)),
                                     b.pic("cheer", critter(W, H, look, Mood::Cheer))}));
     a.bones.push_back(bone("energybar", {}, 28, -6, "body"));
-    a.bones.back().rotation = 90;
     a.movements.push_back(move("wait", 100, true,
                                {Track{"body",
                                       {Key(0).show(0).at(0, 0), Key(50).at(0, 2), Key(88).show(1),
