@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameDesktopHost.h"
@@ -52,6 +54,7 @@ private:
     void frameSizeChanged();
     bool frame(double dt);
     bool saveScreenshot(const std::string& path);
+    void setIcon();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -61,6 +64,7 @@ private:
     std::string writable_;
     bool levelPending_ = false;
     bool screenshotAsked_ = false;
+    bool iconSet_ = false;
     int framesDone_ = 0;
     int loadingFrames_ = 0;
     int framesRun_ = 0;
@@ -95,12 +99,37 @@ bool DesktopGame::saveScreenshot(const std::string& path) {
     return true;
 }
 
+// The window's icon is a bubble of the game, once the loading screen has brought the
+// pictures in.
+void DesktopGame::setIcon() {
+    pw::SpriteFrame* frame =
+        pw::SpriteFrameCache::getInstance()->getSpriteFrameByName("bubble_3.png");
+    if (!frame || !frame->getTexture()) return;
+    iconSet_ = true;
+    const pw::Texture2D& t = *frame->getTexture();
+    const pw::Rect& r = frame->getRect();
+    int x0 = static_cast<int>(r.getMinX()), y0 = static_cast<int>(r.getMinY());
+    int w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+    if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > t.getWidth() || y0 + h > t.getHeight())
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(static_cast<Uint8*>(icon->pixels) + y * icon->pitch,
+                    &t.getPixels()[(static_cast<size_t>(y0 + y) * t.getWidth() + x0) * 4],
+                    static_cast<size_t>(w) * 4);
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 // One frame: the game's step, drawn into the window. False when the run is over.
 bool DesktopGame::frame(double dt) {
     pw::Director* director = pw::Director::getInstance();
     director->mainLoop(static_cast<float>(dt));
     ++framesRun_;
     if (!levelPending_) ++framesDone_;  // with a level to open, frames count from there
+    if (!iconSet_) setIcon();
     if (levelPending_ && ++loadingFrames_ > kMaxLoadingFrames) {
         fail("cannot open the level", "the loading screen did not finish");
         exitCode_ = 1;

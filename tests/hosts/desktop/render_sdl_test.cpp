@@ -121,6 +121,19 @@ const Case kCases[] = {
          r.popTarget();
          r.drawQuad(picture(target, placed(4, 6, 0, 1.5f)));
      }},
+    {"a clip inside a render target drawn over an old picture",
+     [](Renderer& r) {
+         Texture2D* target = Texture2D::create(16, 16, Color4B(0, 0, 255, 255));
+         r.pushClip(Rect(0, 0, 4, 4));  // the frame's clip does not reach into the target
+         r.pushTarget(target, false, kRed);
+         r.pushClip(Rect(2, 2, 8, 12));
+         r.drawQuad(solid(Rect(0, 0, 16, 16), Color4B(255, 255, 0, 255)));
+         r.popClip();
+         r.drawQuad(solid(Rect(10, 0, 6, 6), Color4B(0, 255, 0, 128)));
+         r.popTarget();
+         r.popClip();
+         r.drawQuad(picture(target, placed(6, 4, 0, 1.5f)));
+     }},
 };
 
 // A pixel whose 3 x 3 neighbourhood in the reference is one colour: away from any edge.
