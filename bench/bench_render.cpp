@@ -26,8 +26,9 @@ bool playingLevelOne(pipwick::HeadlessGame& game) {
     auto* layer = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());
     for (int i = 0; layer && i < 5000 && !layer->acceptsShot(); ++i)
         game.step(1);
-    game.step(60);
-    return layer && layer->acceptsShot();
+    if (!layer || !layer->acceptsShot()) return false;
+    game.step(60);  // the announcement has gone
+    return true;
 }
 
 template <typename R>
