@@ -178,8 +178,15 @@ struct Reader {
         float a = 0, b = 0;
         if (pair(v, "anchor", &a, &b)) w->setAnchorPoint(Vec2(a, b));
         if (pair(v, "position", &a, &b)) w->setPosition(a, b);
-        if (v["ignoreSize"].isBool()) w->ignoreContentAdaptWithSize(v["ignoreSize"].asBool());
-        if (pair(v, "size", &a, &b)) w->setContentSize(Size(std::max(0.0f, a), std::max(0.0f, b)));
+        // A size given in the file is the widget's size unless the file says to follow the
+        // content.
+        bool sized = pair(v, "size", &a, &b);
+        if (sized) w->setContentSize(Size(std::max(0.0f, a), std::max(0.0f, b)));
+        if (v["ignoreSize"].isBool()) {
+            w->ignoreContentAdaptWithSize(v["ignoreSize"].asBool());
+        } else if (sized) {
+            w->ignoreContentAdaptWithSize(false);
+        }
         if (v["scale"].isNumeric()) {
             w->setScale(num(v, "scale", 1));
         } else if (pair(v, "scale", &a, &b)) {

@@ -72,7 +72,8 @@ bool Picture::load(const std::string& name, TextureResType type) {
         }
     }
     std::string path = resolveLayoutPath(name);
-    if (type == TextureResType::PLIST && !FileUtils::getInstance()->isFileExist(path)) {
+    if (type == TextureResType::PLIST && !TextureCache::getInstance()->getTextureForKey(path) &&
+        !FileUtils::getInstance()->isFileExist(path)) {
         log("widget picture: sprite frame '%s' not found", name.c_str());
         set(nullptr, Rect());
         return false;

@@ -38,7 +38,9 @@ const char* kLayout = R"({
       {"type": "Text", "name": "title", "text": "AAB", "font": "t.fnt", "fontSize": 20,
        "color": [1, 2, 3], "visible": false},
       {"type": "LoadingBar", "name": "heartLoading", "image": "bar.png", "percent": 140,
-       "direction": "right", "anchor": [0, 0.5]}
+       "direction": "right", "anchor": [0, 0.5]},
+      {"type": "Button", "name": "area", "size": [90, 90]},
+      {"type": "ImageView", "name": "fit", "image": "btn.png", "size": [90, 90], "ignoreSize": true}
     ]},
     {"type": "ListView", "name": "listview", "size": [200, 100], "itemMargin": 5,
      "children": [
@@ -120,6 +122,10 @@ TEST_F(LayoutFile, EveryWidgetIsBuiltWithItsProperties) {
     EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::RIGHT);
     EXPECT_EQ(bar->getAnchorPoint(), Vec2(0, 0.5f));
 
+    // A size in the file wins over the picture's unless the file asks to follow the picture.
+    EXPECT_EQ(seek<Button>(root, "area")->getContentSize(), Size(90, 90));
+    EXPECT_EQ(seek<ImageView>(root, "fit")->getContentSize(), Size(40, 20));
+
     auto* list = seek<ListView>(root, "listview");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getItems().size(), 2u);
@@ -164,14 +170,18 @@ TEST_F(LayoutFile, LoadsFromTheLayoutFolderAndDrawsThroughTheTree) {
     ASSERT_NE(root, nullptr);
     uitest::RecordingRenderer r;
     root->visit(&r, AffineTransform::identity(), 255);
-    // The background, the board, the button and its two letters, the bar, the three letters
-    // of "BA" and nothing of the hidden title.
-    ASSERT_GE(r.quads.size(), 6u);
-    EXPECT_EQ(r.worldBox(0), Rect(0, 0, 480, 800));  // background first
+    // In drawing order: the background; the list's button; the board (z-order 3) with the
+    // button and its two letters, the two letters of "BA", the bar and the fitted image; nothing
+    // of the hidden title or of the button without pictures.
+    ASSERT_EQ(r.quads.size(), 10u);
+    EXPECT_EQ(r.worldBox(0), Rect(0, 0, 480, 800));
     EXPECT_EQ(r.quads[0].color.a, 150);
-    EXPECT_EQ(r.worldBox(1), Rect(90, 300, 300, 200));  // the board, centred on (240, 400)
-    // The list clips to its own rectangle.
-    EXPECT_EQ(r.clips.size(), 2u);  // list and page view
+    EXPECT_EQ(r.worldBox(2), Rect(90, 300, 300, 200));  // the board, centred on (240, 400)
+    EXPECT_EQ(r.quads[2].texture,
+              SpriteFrameCache::getInstance()->getSpriteFrameByName("board.png")->getTexture());
+    // The list and the page view clip to their own rectangles.
+    ASSERT_EQ(r.clips.size(), 2u);
+    EXPECT_EQ(r.clips[0], Rect(0, 0, 200, 100));
     EXPECT_EQ(r.pops, 2);
 }
 
