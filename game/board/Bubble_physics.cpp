@@ -104,19 +104,19 @@ void bubble::addB2Joint(b2Body* anchor, bool replace) {
     springJoint = gWorld->CreateJoint(&def);
 }
 
+// Bodies and joints go back to the world that made them, which need not be the current one
+// while one play screen replaces another. Without any world they are only forgotten.
 void bubble::removeB2Joint() {
-    if (springJoint && gWorld) gWorld->DestroyJoint(springJoint);
+    if (springJoint && gWorld) springJoint->GetBodyB()->GetWorld()->DestroyJoint(springJoint);
     springJoint = nullptr;
 }
 
 void bubble::removeB2Body() {
     removeB2Joint();
-    if (gWorld) {
-        if (physicsBody) {
-            gWorld->DestroyBody(physicsBody);
-        } else if (physicsFixture) {
-            physicsFixture->GetBody()->DestroyFixture(physicsFixture);
-        }
+    if (gWorld && physicsBody) {
+        physicsBody->GetWorld()->DestroyBody(physicsBody);
+    } else if (gWorld && physicsFixture) {
+        physicsFixture->GetBody()->DestroyFixture(physicsFixture);
     }
     physicsBody = nullptr;
     physicsFixture = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/scene/Sprite.h"
 #include "game/board/BoardEffects.h"
 #include "game/board/Bubble.h"
@@ -82,6 +83,11 @@ void GameLayer::initGameMap() {
     if (starFlash) {
         starFlash->retain();
         starFlash->setScale(1.6f);
+    }
+    // The top board comes down onto the field's top edge.
+    if (topBoard) {
+        topBoard->runAction(
+            pw::MoveTo::create(0.1f, pw::Vec2(topBoard->getPosition().x, boardTopY)));
     }
 }
 

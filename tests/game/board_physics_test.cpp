@@ -265,6 +265,22 @@ TEST_F(Physics, ASpringPullsADisplacedBubbleHome) {
     EXPECT_EQ(world()->GetJointCount(), 0);
 }
 
+TEST_F(Physics, ABoardGivesItsBodiesBackToItsOwnWorld) {
+    layOut({{6, 6, 6}});
+    hang(0);
+    hang(1);
+    // The next play screen is made before this one goes: its world becomes the current one.
+    GameLayer* next = GameLayer::create();
+    next->retain();
+    ASSERT_EQ(gWorld, next->getPhysicsWorld());
+    const int nextBodies = next->getPhysicsWorld()->GetBodyCount();
+    layer->clearMap();
+    EXPECT_EQ(world()->GetBodyCount(), 2);  // ground and walls only
+    EXPECT_EQ(world()->GetJointCount(), 0);
+    EXPECT_EQ(next->getPhysicsWorld()->GetBodyCount(), nextBodies);
+    next->release();
+}
+
 TEST_F(Physics, AShotStopsByWhatItHits) {
     struct Case {
         const char* what;
