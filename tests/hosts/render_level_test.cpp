@@ -85,6 +85,11 @@ TEST(RenderLevel, EachBubbleShowsItsColourAtItsCellCentre) {
                 continue;
             pw::Sprite* sprite = b->getSprite();
             if (!sprite || !sprite->getTexture() || !sprite->isVisible()) continue;
+            // The top board hangs over the field's top strip.
+            const pw::Node* top = board->getChildByName("floor");
+            if (top && sprite->getParent() == board &&
+                sprite->getPosition().y >= top->getPosition().y - top->getContentSize().height)
+                continue;
             pw::Vec2 world = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
             int px = static_cast<int>(info.designOriginInPixels.x + world.x * info.scaleX);
             int py =
