@@ -3,6 +3,8 @@
 // (horizontal), in order, with a margin between them. The layout is redone whenever items
 // are added, inserted or removed, and before drawing when an item changed size.
 
+#include <sys/types.h>
+
 #include "engine/ui/ScrollView.h"
 
 namespace pw::ui {

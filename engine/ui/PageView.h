@@ -3,6 +3,8 @@
 // goes far enough or fast enough, and settles back otherwise. A turn event is sent whenever
 // the current page changes.
 
+#include <sys/types.h>
+
 #include "engine/ui/ScrollView.h"
 
 namespace pw::ui {

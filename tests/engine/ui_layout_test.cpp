@@ -109,6 +109,11 @@ TEST_F(LayoutFile, EveryWidgetIsBuiltWithItsProperties) {
     EXPECT_EQ(coins->getString(), "BA");
     EXPECT_EQ(coins->getOpacity(), 128);
     EXPECT_EQ(coins->getContentSize(), Size(16, 10));
+    coins->setFntFile("gone.fnt");  // fonts are replaced at run time; a missing one draws nothing
+    EXPECT_EQ(coins->getString(), "BA");
+    EXPECT_EQ(coins->getContentSize(), Size());
+    coins->setFntFile("t.fnt");
+    EXPECT_EQ(coins->getContentSize(), Size(16, 10));
 
     auto* title = seek<Text>(root, "title");
     ASSERT_NE(title, nullptr);
