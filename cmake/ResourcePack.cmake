@@ -33,10 +33,15 @@ add_custom_command(
 add_custom_target(pack ALL DEPENDS ${PIPWICK_PACK})
 add_dependencies(pack art)
 
-# Programs that boot the game from the pack need it built first.
+# Programs that boot the game from the pack need it built first. A ThreadSanitizer build that
+# asks for one test program alone (the bridge's thread tests) skips the art and pack steps,
+# which would otherwise run the generators under the sanitizer; the default target still
+# makes the pack.
 foreach(_user game_tests hosts_tests pipwick_bench pipwick-desktop desktop_tests)
   if(TARGET ${_user})
-    add_dependencies(${_user} pack)
+    if(NOT PIPWICK_SANITIZE MATCHES "thread")
+      add_dependencies(${_user} pack)
+    endif()
     target_compile_definitions(${_user} PRIVATE PIPWICK_PACK_FILE="${PIPWICK_PACK}")
   endif()
 endforeach()
