@@ -512,6 +512,10 @@ Color bubbleColour(int colour) {
 }
 
 Image paintBubble(int id, int side) {
+    // 501 and 502 are first of all the ice and the changing cover laid over a field bubble,
+    // which must stay visible through them; 503 keeps the magic bubble's look.
+    if (id == 501) return iceCover(side);
+    if (id == 502) return changeCover(side);
     Ball b(side);
     if (id >= 1 && id <= 7) {
         colourBall(b, bubbleColour(id));
@@ -523,8 +527,8 @@ Image paintBubble(int id, int side) {
         bomb(b, id - 300);
     } else if (id >= 401 && id <= 403) {
         lightning(b, id - 400);
-    } else if (id >= 501 && id <= 503) {
-        magic(b, id - 500);
+    } else if (id == 503) {
+        magic(b, 3);
     } else {
         switch (id) {
             case 8:
