@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/armature/Armature.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -184,6 +185,9 @@ void GameLayer::setCatRotation(const pw::Vec2& target) {
     if (!launcher) return;
     playCatAnim("p_dj_upsee");
     gunFrame = getGunFrame(target);
+    if (auto* armature = dynamic_cast<pw::Armature*>(launcher)) {
+        armature->getAnimation()->gotoAndPause(gunFrame);
+    }
 }
 
 // ---- the guide line -------------------------------------------------------------------------
@@ -252,10 +256,15 @@ pw::Vec2 GameLayer::getNextPoint(const pw::Vec2& from, pw::Vec2& step, int follo
 
 bool GameLayer::haveBubbleBetweenPoints(const pw::Vec2& a, const pw::Vec2& b) {
     float reach = kBlockFactor * bubbleDiameter;
+    // Only a centre within `reach` of the segment's box can be within `reach` of the segment.
+    float left = std::min(a.x, b.x) - reach, right = std::max(a.x, b.x) + reach;
+    float low = std::min(a.y, b.y) - reach, high = std::max(a.y, b.y) + reach;
     for (const bubble* cell : bubbleMap) {
         if (!cell || cell->type == 0) continue;
-        if (!mapRect.containsPoint(cell->drawPosition)) continue;
-        if (getPointLineDistance(a, b, cell->drawPosition) < reach) return true;
+        const pw::Vec2& c = cell->drawPosition;
+        if (c.x < left || c.x > right || c.y < low || c.y > high) continue;
+        if (!mapRect.containsPoint(c)) continue;
+        if (getPointLineDistance(a, b, c) < reach) return true;
     }
     return false;
 }
