@@ -8,11 +8,12 @@
 
 namespace pw::ui {
 namespace {
-constexpr float kDragThreshold = 7;  // design units a finger moves before a drag starts
-constexpr float kFlickMove = 4;      // a last move longer than this glides on after release
-constexpr float kGlideMoves = 12;    // how many last moves the glide covers
-constexpr float kGlideTime = 0.5f;   // seconds
-constexpr unsigned kRestFrames = 3;  // frames without a move before a release
+constexpr float kDragThreshold = 7;      // design units a finger moves before a drag starts
+constexpr float kFlickMove = 4;          // a last move longer than this glides on after release
+constexpr float kGlideMoves = 12;        // how many last moves the glide covers
+constexpr float kGlideTime = 0.5f;       // seconds
+constexpr unsigned kRestFrames = 3;      // frames without a move before a release
+constexpr float kBounceBackTime = 0.2f;  // seconds to spring back from past an edge
 
 float easeOut(float t) {
     return 1 - (1 - t) * (1 - t) * (1 - t);
@@ -184,7 +185,9 @@ void ScrollView::update(float dt) {
     autoElapsed_ += dt;
     float t = std::min(1.0f, autoElapsed_ / autoTime_);
     float k = autoAttenuated_ ? easeOut(t) : t;
-    setInnerContainerPosition(autoFrom_ + (autoTo_ - autoFrom_) * k);
+    // The way back from past an edge starts outside the bounds: follow it as it is.
+    inner_->setPosition(autoFrom_ + (autoTo_ - autoFrom_) * k);
+    onContainerMoved();
     if (t >= 1) {
         autoScrolling_ = false;
         unscheduleUpdate();
@@ -219,7 +222,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
                 if (direction_ == Direction::HORIZONTAL) delta.y = 0;
                 velocity_ = delta;
                 lastMoveFrame_ = Director::getInstance()->getTotalFrames();
-                setInnerContainerPosition(inner_->getPosition() + delta);
+                dragBy(delta);
             }
             lastTouch_ = p;
             break;
@@ -228,6 +231,12 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
         case TouchEventType::CANCELED:
             if (dragging_) {
                 dragging_ = false;
+                Vec2 inside = clampContainer(inner_->getPosition());
+                if (!(inside == inner_->getPosition())) {  // pulled past an edge: spring back
+                    startAutoScroll(inside, kBounceBackTime, true);
+                    dragSender_ = nullptr;
+                    break;
+                }
                 // A finger that rested before letting go does not flick.
                 if (Director::getInstance()->getTotalFrames() - lastMoveFrame_ > kRestFrames)
                     velocity_ = Vec2();
@@ -236,6 +245,28 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             dragSender_ = nullptr;
             break;
     }
+}
+
+void ScrollView::dragBy(const Vec2& delta) {
+    Vec2 target = inner_->getPosition() + delta;
+    Vec2 inside = clampContainer(target);
+    if (!bounce_ || inside == target) {
+        setInnerContainerPosition(target);
+        return;
+    }
+    // Past an edge the container follows the finger at half speed, a fifth of the view at most.
+    Vec2 over = target - inside;
+    Vec2 now = inner_->getPosition() - clampContainer(inner_->getPosition());
+    Vec2 limit(contentSize_.width / 5, contentSize_.height / 5);
+    auto resist = [](float was, float want, float lim) {
+        float v = was + (want - was) * 0.5f;
+        return std::clamp(v, -lim, lim);
+    };
+    Vec2 shown(resist(now.x, over.x, limit.x), resist(now.y, over.y, limit.y));
+    if (over.x == 0) shown.x = 0;
+    if (over.y == 0) shown.y = 0;
+    inner_->setPosition(inside + shown);
+    onContainerMoved();
 }
 
 void ScrollView::onDragEnded(const Vec2& velocity) {

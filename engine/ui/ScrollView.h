@@ -1,8 +1,8 @@
 #pragma once
 // A clipping panel whose children live on an inner container that the finger drags. A touch
 // taken by a widget inside the view turns into a drag once it moves far enough: the widget then
-// hears CANCELED and the view scrolls. The container is kept inside the view's bounds (the
-// bounce flag is kept for layouts that set it; the view stops at its edges either way).
+// hears CANCELED and the view scrolls. The container is kept inside the view's bounds; with
+// bouncing on, a drag pulls it a little past an edge and it springs back when let go.
 
 #include "engine/ui/Layout.h"
 
@@ -75,6 +75,8 @@ protected:
     Vec2 maxContainerPosition() const { return Vec2(0, 0); }
     Vec2 clampContainer(const Vec2& p) const;
     void startAutoScroll(const Vec2& target, float time, bool attenuated);
+    /// Moves the container with the finger; with bouncing on it may go a little past an edge.
+    void dragBy(const Vec2& delta);
 
     Layout* inner_;
     Direction direction_ = Direction::VERTICAL;

@@ -283,6 +283,18 @@ TEST_F(Widgets, ADragInAListScrollsItAndCancelsTheButtonUnderTheFinger) {
     h.touch(TouchPhase::Moved, Vec2(50, 900));
     h.touch(TouchPhase::Ended, Vec2(50, 900));
     EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));
+    // A bouncing list gives a little past its end and springs back.
+    list->setBounceEnabled(true);
+    h.touch(TouchPhase::Began, Vec2(50, 10));
+    for (float y = 20; y <= 90; y += 10)
+        h.touch(TouchPhase::Moved, Vec2(50, y));
+    float pulled = list->getInnerContainerPosition().y;
+    EXPECT_GT(pulled, 0);
+    EXPECT_LE(pulled, 20);  // a fifth of the view at most
+    h.touch(TouchPhase::Ended, Vec2(50, 90));
+    h.stepSeconds(0.25f);
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));
+    list->setBounceEnabled(false);
     // A timed scroll arrives on time.
     list->scrollToTop(1.0f);
     h.stepSeconds(0.5f);
