@@ -13,6 +13,7 @@
 #include "game/data/JsonRead.h"
 #include "game/data/ResourcePack.h"
 #include "hosts/headless/Commands.h"
+#include "hosts/headless/GameBoot.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -194,6 +195,33 @@ TEST(PackCommand, BuildsAPackThatLoadsEveryFile) {
     pw::FileUtils::destroyInstance();
     EXPECT_EQ(pipwick({"pack", "--in", copy.root() + "nothing", "--out", copy.root() + "x"}).code,
               1);
+}
+
+}  // namespace
+
+namespace {
+
+// Without --res the programs of a build find its pack, then its generated art, then the
+// source tree; with --res only the folder given.
+TEST(ResourcePaths, ABuildFindsItsPackBeforeTheLooseFiles) {
+    auto same = [](const std::string& a, const std::string& b) {
+        std::error_code ec;
+        return std::filesystem::equivalent(a, b, ec);
+    };
+    std::vector<std::string> paths = pipwick::resourceSearchPaths("");
+    auto find = [&](const std::string& folder) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (same(paths[i], folder)) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int pack = find(std::string(PIPWICK_BINARY_DIR) + "/resources");
+    int art = find(std::string(PIPWICK_BINARY_DIR) + "/res-art");
+    int source = find(PIPWICK_SOURCE_DIR);
+    ASSERT_GE(pack, 0);
+    EXPECT_LT(pack, art);
+    EXPECT_LT(art, source);
+    EXPECT_EQ(pipwick::resourceSearchPaths("/some/root"), std::vector<std::string>{"/some/root"});
 }
 
 }  // namespace
