@@ -199,6 +199,9 @@ void GameLayer::loadGun() {
         gunNode->release();
     }
 
+    // The swap button under the seat does what a tap on the launcher or the seat does.
+    onWidgetClick(getPlayWidget("swapBtn"), [this] { swap(this, 2); });
+
     swapNode = getPlayWidget("swap");
     if (swapNode) {
         swapNode->stopAllActions();

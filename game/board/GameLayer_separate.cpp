@@ -47,6 +47,7 @@ void GameLayer::SeparateBubble(float) {
     std::vector<int> keys;
     keys.swap(separateList);
     size_t n = keys.size();
+    noteRoundDrops(static_cast<int>(n));
     float stagger = n <= 3 ? 0.1f : 0.4f / static_cast<float>(n);
     int targetType = levelData ? levelData->targetType1 : 0;
     GameData* totals = GameData::getInstance();

@@ -106,8 +106,10 @@ TEST_F(Separate, TargetBubblesPopWhereTheyAre) {
     other->retain();
     pw::Vec2 targetAt = target->getPosition();
     pw::Vec2 otherAt = other->getPosition();
+    int dropsBefore = layer->getLastRound().drops;
     layer->getSeparateBubble(layer->getSeparateList());
     layer->SeparateBubble();
+    EXPECT_EQ(layer->getLastRound().drops - dropsBefore, 2) << "both were cut off";
     harness.stepSeconds(0.2f);
     EXPECT_FALSE(moved(target, targetAt));
     EXPECT_EQ(target->getParent(), nullptr) << "popped";
