@@ -7,6 +7,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/BoardEffects.h"
@@ -161,9 +162,14 @@ void GameLayer::changeShootBubble(int type, bool withEffect) {
             effect->setPosition(gunPosition);
             effect->setScale(1.2f);
             addChild(effect, kLauncherZOrder + 1);
-            playBubbleAnimation(effect, "Animation1", false);
-            effect->runAction(
-                pw::Sequence::create(pw::DelayTime::create(1.0f), pw::RemoveSelf::create()));
+            if (auto* armature = dynamic_cast<pw::Armature*>(effect)) {
+                armature->getAnimation()->setMovementEventCallFunc(
+                    [](pw::Armature* a, pw::MovementEventType event, const std::string&) {
+                        if (event == pw::MovementEventType::COMPLETE)
+                            a->runAction(pw::RemoveSelf::create());
+                    });
+                armature->getAnimation()->play("Animation1", -1, 0);
+            }
         }
     }
 }
