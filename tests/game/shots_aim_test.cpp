@@ -132,6 +132,19 @@ TEST_F(Aim, DotsHideWhenTheFingerLifts) {
     EXPECT_TRUE(visibleDots().empty());
 }
 
+TEST_F(Aim, ReleaseOnThePanelFiresNothing) {
+    layer->aimBegan(pw::Vec2(240, 400));
+    layer->aimEnded(pw::Vec2(240, 240));
+    EXPECT_FALSE(layer->isTouching());
+    EXPECT_EQ(layer->getShotsFired(), 0);
+    // a touch begun while the field came in is not a shot either
+    layer->gameState = 5;
+    layer->aimBegan(pw::Vec2(240, 400));
+    layer->gameState = kStatePlay;
+    layer->aimEnded(pw::Vec2(240, 400));
+    EXPECT_EQ(layer->getShotsFired(), 0);
+}
+
 TEST_F(Aim, NoDotsWithoutALauncherBubble) {
     layer->clearLauncher();
     layer->loadShootLine();
