@@ -178,6 +178,36 @@ void BM_GridBottomCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_GridBottomCheck);
 
+// Seating a stopped shot: the nearest free cell of the whole board, the placeholder replaced,
+// a body and a spring made; the cell is emptied again (its body removed) each time, and the
+// world takes in the new body as the frame's step would.
+void BM_SeatShot(benchmark::State& state) {
+    auto board = fullBoard();
+    GameLayer* layer = board->layer;
+    const int key = 385;
+    layer->getBubble(key)->changeBubble(0, 0, layer, nullptr, false, false);
+    const pw::Vec2 at = layer->getBubble(key)->homePosition + pw::Vec2(5, 8);
+    for (auto _ : state) {
+        bubble* shot = bubble::create(3, 0, -1, at, MOVE_SHOOT);
+        shot->targetKey = key - 10;
+        benchmark::DoNotOptimize(layer->setBubbleToMap(shot));
+        shot->changeBubble(0, 0, layer, nullptr, false, false);
+        // The frame's step would take in the new body; a step of no time does only that.
+        layer->getPhysicsWorld()->Step(0, 3, 2);
+    }
+}
+BENCHMARK(BM_SeatShot);
+
+// Where a cell of a turned wheel is on the screen.
+void BM_GridPosOnWheel(benchmark::State& state) {
+    pwtest::BoardTest board;
+    board.layOut({{6, 6, 6}, {6, 27, 6}, {6, 6, 6}}, 1);
+    board.layer->getWheelBody()->SetTransform(board.layer->getWheelBody()->GetPosition(), 0.7f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.layer->getBBGridPos(52));
+}
+BENCHMARK(BM_GridPosOnWheel);
+
 // 20 rows of 10 bubbles, each on its spring, and a shot. Argument 0: the field is kept awake
 // (as just after a hit) and the shot flies up toward it, starting again before it gets there.
 // Argument 1: the same, but the shot rattles among the bubbles without ever landing (contacts
