@@ -14,8 +14,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
+#include "game/app/kvMainControl.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
+#include "game/data/Resource.h"
 #include "game/data/ResourcePack.h"
 #include "game/data/StoreKeys.h"
 #include "game/screens/kvPopupLayer.h"
@@ -75,12 +77,14 @@ void BM_ParseConfigurationWith200Levels(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseConfigurationWith200Levels)->Unit(benchmark::kMillisecond);
 
-// A fresh install launched from the pack alone, as a phone launches it: the pack inflated, the
-// configuration and levels parsed, the save file made, the loading screen's sheets loaded,
-// up to the first frame that shows the start screen. The frames the loading screen waits
-// between sheets run back to back.
-void BM_LaunchToStartScreen(benchmark::State& state) {
-    pwtest::TempDir root;
+// Launches from the pack alone, as a phone launches it: the pack inflated, the configuration
+// and levels parsed, the sheets loaded, up to the first frame that shows the start screen.
+// The frames the loading screen waits between sheets run back to back. With `returning`, the
+// player's saved state of an earlier run (store and save file, the daily reward claimed
+// today) is in place; otherwise it is a first start on a fresh install, which also creates
+// them.
+void launchToStartScreen(benchmark::State& state, bool returning) {
+    pwtest::TempDir root, saved;
     std::error_code ec;
     std::filesystem::copy_file(PIPWICK_PACK_FILE, root.file("dat"), ec);
     if (ec) {
@@ -89,19 +93,41 @@ void BM_LaunchToStartScreen(benchmark::State& state) {
     }
     pwtest::Harness::Options o;
     o.resourceRoot = root.path();
+    auto boot = [](pwtest::Harness& h) {
+        h.bootGame();
+        int frames = 0;
+        while (!pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kStartLayer) &&
+               frames < 600) {
+            h.step();
+            ++frames;
+        }
+        return frames;
+    };
+    if (returning) {
+        pwtest::Harness first(o);
+        pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kLastRewardTime, 1767225600);
+        boot(first);
+        Resource::getInstance();  // the save file
+        GameUnit();               // shut down cleanly before the copy below
+        pw::UserDefault::destroyInstance();
+        std::filesystem::copy(first.writableDir(), saved.path(),
+                              std::filesystem::copy_options::recursive, ec);
+        if (ec || !std::filesystem::exists(saved.file("ecruoseremag"))) {
+            state.SkipWithError("no saved state to return to");
+            return;
+        }
+    }
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = std::make_unique<pwtest::Harness>(o);
+        if (returning) {
+            std::filesystem::copy(saved.path(), harness->writableDir(),
+                                  std::filesystem::copy_options::recursive, ec);
+        }
         pw::SpriteFrameCache::getInstance()->removeSpriteFrames();
         state.ResumeTiming();
-        harness->bootGame();
-        frames = 0;
-        while (!pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kStartLayer) &&
-               frames < 600) {
-            harness->step();
-            ++frames;
-        }
+        frames = boot(*harness);
         state.PauseTiming();
         if (frames == 600) state.SkipWithError("the start screen did not open");
         harness.reset();
@@ -109,7 +135,16 @@ void BM_LaunchToStartScreen(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
+
+void BM_LaunchToStartScreen(benchmark::State& state) {
+    launchToStartScreen(state, false);
+}
 BENCHMARK(BM_LaunchToStartScreen)->Unit(benchmark::kMillisecond);
+
+void BM_LaunchToStartScreenReturningPlayer(benchmark::State& state) {
+    launchToStartScreen(state, true);
+}
+BENCHMARK(BM_LaunchToStartScreenReturningPlayer)->Unit(benchmark::kMillisecond);
 
 // The pack the build makes, read from disk and loaded as the launch does it.
 void BM_LoadBuiltPack(benchmark::State& state) {
