@@ -132,26 +132,26 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
                 for (const std::string& boneName : tl.getMemberNames()) {
                     auto it = boneIndex.find(boneName);
                     const Json::Value& keys = tl[boneName];
-                    if (it == boneIndex.end() || !keys.isArray()) {
+                    if (it == boneIndex.end()) {
                         log("animation '%s': movement '%s' animates an unknown bone '%s'",
                             file.c_str(), mv.name.c_str(), boneName.c_str());
                         continue;
                     }
+                    if (!keys.isArray()) continue;
                     BoneTimeline line;
                     line.bone = it->second;
-                    // Values: sorted by frame, absent values held from the key before.
-                    std::vector<std::pair<int, const Json::Value*>> order;
-                    unsigned idx = 0;
+                    // Keys in frame order; values a key leaves out hold from the key before.
+                    std::vector<const Json::Value*> order;
                     for (const Json::Value& k : keys) {
-                        if (k.isObject()) order.push_back({idx, &k});
-                        ++idx;
+                        if (k.isObject()) order.push_back(&k);
                     }
-                    std::stable_sort(order.begin(), order.end(), [&](const auto& l, const auto& r) {
-                        return num(*l.second, "frame", 0) < num(*r.second, "frame", 0);
-                    });
+                    std::stable_sort(order.begin(), order.end(),
+                                     [](const Json::Value* l, const Json::Value* r) {
+                                         return num(*l, "frame", 0) < num(*r, "frame", 0);
+                                     });
                     BoneKey prev;
-                    for (const auto& entry : order) {
-                        const Json::Value& k = *entry.second;
+                    for (const Json::Value* entry : order) {
+                        const Json::Value& k = *entry;
                         BoneKey key = prev;
                         key.frame =
                             std::clamp(static_cast<int>(num(k, "frame", 0)), 0, mv.duration);
