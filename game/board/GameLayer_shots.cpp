@@ -55,7 +55,8 @@ void GameLayer::addMoveEndBubble(bubble* shot, bubble* hit, bool atTop) {
         qzGameSound::playEffect(kWaterHitSound);
         return;
     }
-    if (!atTop && checkState(hit->type, shot->type, FILTER_PASSABLE)) return;
+    // At the top line the shot is its own hit, so a fireball flies on out of the field there.
+    if (checkState(hit->type, shot->type, FILTER_PASSABLE)) return;
     if (!atTop && hit->type == BubbleType::WHEEL_HUB && shot->type == BubbleType::FIREBALL) {
         stop(swallowedList);
         addHitFlash(shot->sprite);

@@ -331,8 +331,12 @@ TEST_F(Physics, AFireballPassesThroughTheField) {
     hang(4);
     hang(14);
     bubble* shot = fire(12, {230, 400}, {0, 1});
-    run(60, [&] { return shot->drawPosition.y > 790; });
+    run(60, [&] { return shot->drawPosition.y > 840; });
     EXPECT_EQ(layer->getEraseList(), (Keys{14, 4}));
+    // The top line does not stop it either: it leaves the field.
+    EXPECT_GT(shot->drawPosition.y, 840);
+    EXPECT_TRUE(contains(layer->getMovingList(), shot));
+    EXPECT_EQ(shot->moveState, MOVE_SHOOT);
     // The field bubbles were not pushed.
     EXPECT_LT(layer->getBubble(4)->physicsBody->GetLinearVelocity().Length(), 1e-6);
 }
