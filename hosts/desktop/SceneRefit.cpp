@@ -5,15 +5,38 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/kvLoadingLayer.h"
 #include "game/app/kvMainControl.h"
+#include "game/board/kvGameLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/screens/kvPopupLayer.h"
 
-void refitToFrame(float width, float height) {
+namespace {
+
+// Whether the running scene holds the play screen (compared by address only: the main
+// control's pointer may outlive a scene that is gone).
+bool playScreenRuns(const kvMainControl& control, const pw::Scene& scene) {
+    const pw::Node* board = control.getGameLayer();
+    if (!board) return false;
+    for (const pw::Node* child : scene.getChildren()) {
+        if (child == board) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool refitToFrame(float width, float height) {
     pw::Director* director = pw::Director::getInstance();
     director->setFrameSize(width, height);
     kvMainControl* control = kvMainControl::getInst();
     pw::Scene* scene = director->getRunningScene();
-    if (!control || !scene) return;
+    if (!control || !scene) return true;
+    if (playScreenRuns(*control, *scene)) {
+        // The whole of the level's design area, as large as the new frame holds it.
+        pw::Size design = director->getWinSize();
+        director->setDesignResolutionSize(design.width, design.height,
+                                          pw::ResolutionPolicy::SHOW_ALL);
+        return false;
+    }
 
     AutoFit* fit = control->getAutoFit();
     pw::Vec2 oldMargin(fit->marginX, fit->marginY);
@@ -36,4 +59,5 @@ void refitToFrame(float width, float height) {
             child->setPosition(newMargin);
         }
     }
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
 #include "hosts/desktop/DesktopEvents.h"
+#include "hosts/desktop/SceneRefit.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace {
@@ -35,12 +36,15 @@ SDL_Event mouse(Uint32 type, int x, int y) {
 TEST(DesktopAim, TheMouseAimsWhereThePlayScreenIsDrawn) {
     struct Case {
         const char* name;
-        int width, height;  // the window's pixels; its units are half as many
+        int width, height;                        // the window's pixels; its units are half as many
+        int resizedWidth = 0, resizedHeight = 0;  // the window's new size during the level
     };
     const Case cases[] = {
         {"the design's shape", 480, 800},
         {"wider than the design", 960, 800},
         {"taller than the design", 480, 1200},
+        {"made wider during the level", 480, 800, 720, 800},
+        {"made taller during the level", 960, 800, 960, 1400},
     };
     const pw::Vec2 targets[] = {{100, 500}, {400, 650}, {240, 300}};  // above the panel
     for (const Case& c : cases) {
@@ -61,8 +65,14 @@ TEST(DesktopAim, TheMouseAimsWhereThePlayScreenIsDrawn) {
             game.step(1);
         ASSERT_TRUE(board->acceptsShot());
 
+        int width = c.width, height = c.height;
+        if (c.resizedWidth) {
+            width = c.resizedWidth;
+            height = c.resizedHeight;
+            EXPECT_FALSE(refitToFrame(float(width), float(height)));
+        }
         DesktopEvents events;
-        events.setWindowSize(c.width / 2, c.height / 2, c.width, c.height);
+        events.setWindowSize(width / 2, height / 2, width, height);
         pw::FrameInfo info = pw::Director::getInstance()->getFrameInfo();
         bool pressed = false;
         for (const pw::Vec2& target : targets) {
@@ -70,7 +80,7 @@ TEST(DesktopAim, TheMouseAimsWhereThePlayScreenIsDrawn) {
             // Where the point is drawn, in window units.
             pw::Vec2 world = board->convertToWorldSpace(target);
             float px = info.designOriginInPixels.x + world.x * info.scaleX;
-            float py = c.height - (info.designOriginInPixels.y + world.y * info.scaleY);
+            float py = height - (info.designOriginInPixels.y + world.y * info.scaleY);
             int wx = static_cast<int>(std::lround(px / 2)),
                 wy = static_cast<int>(std::lround(py / 2));
             events.handle(mouse(pressed ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONDOWN, wx, wy));

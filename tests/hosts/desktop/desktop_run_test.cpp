@@ -74,7 +74,7 @@ TEST_F(DesktopRun, SaysWhenItCannotStart) {
 }
 
 // In a level, a press, a drag and a release of the mouse above the launcher fire a shot; then
-// the window is made wider and the game takes the new frame.
+// the window is made wider and the game takes the new frame, showing the level whole.
 TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     DesktopOptions o = options(6000);
     o.level = 1;
@@ -112,8 +112,9 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
             phase = 2;
         } else if (phase == 2 && frame > resizedAt + 5) {
             pw::Size now = pw::Director::getInstance()->getFrameSize();
+            pw::Director* d = pw::Director::getInstance();
             refitted = now.width == 720 && now.height == 800 &&
-                       pw::Director::getInstance()->getWinSize().width == 720;
+                       d->getVisibleSize() == d->getWinSize();  // the level shows whole
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);

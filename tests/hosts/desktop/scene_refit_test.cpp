@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
+#include "game/board/kvGameLayer.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/desktop/SceneRefit.h"
 #include "hosts/headless/GameBoot.h"
@@ -47,7 +50,7 @@ TEST(SceneRefit, TheFitFollowsTheWindowOnEveryBranch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        refitToFrame(c.width, c.height);
+        EXPECT_TRUE(refitToFrame(c.width, c.height));
         Director* d = Director::getInstance();
         EXPECT_EQ(d->getFrameSize(), pw::Size(c.width, c.height));
         EXPECT_NEAR(d->getWinSize().width, c.design.width, 1e-3);
@@ -70,13 +73,45 @@ TEST(SceneRefit, TheLevelMapKeepsTheDesignWidth) {
     if (!kvMainControl::getInst()->toChooseScene(false, false)) GTEST_SKIP() << "no level map";
     h.step(1);
     ASSERT_NE(layerWithTag(PopupTag::kLevelMap), nullptr);
-    refitToFrame(600, 800);
+    EXPECT_TRUE(refitToFrame(600, 800));
     EXPECT_NEAR(Director::getInstance()->getWinSize().width, 480, 1e-3);
     EXPECT_NEAR(Director::getInstance()->getWinSize().height, 640, 1e-3);
 }
 
 TEST(SceneRefit, ANewFrameBeforeTheGameRunsIsOnlyTheFrame) {
     pwtest::Harness h;
-    refitToFrame(300, 500);
+    EXPECT_TRUE(refitToFrame(300, 500));
     EXPECT_EQ(Director::getInstance()->getFrameSize(), pw::Size(300, 500));
+}
+
+// While a level is played its fit stays: the same design area shows whole on the new frame,
+// the board stays where it is, and the refit comes with the next scene.
+TEST(SceneRefit, ThePlayScreenKeepsItsFitUntilTheSceneChanges) {
+    pwtest::Harness h(gameOptions());
+    h.bootGame();
+    ASSERT_TRUE(pipwick::finishLoading(6000));
+    std::string error;
+    ASSERT_TRUE(pipwick::enterLevel(1, error)) << error;
+    h.step(2);
+    kvMainControl* control = kvMainControl::getInst();
+    pw::Node* board = control->getGameLayer();
+    ASSERT_NE(board, nullptr);
+    Vec2 boardAt = board->getPosition();
+    EXPECT_FALSE(refitToFrame(960, 800));
+    Director* d = Director::getInstance();
+    EXPECT_EQ(d->getFrameSize(), pw::Size(960, 800));
+    EXPECT_NEAR(d->getWinSize().width, 480, 1e-3);
+    EXPECT_NEAR(d->getWinSize().height, 800, 1e-3);
+    EXPECT_NEAR(d->getScaleX(), 1, 1e-3);  // the whole 800 units high, not cropped
+    EXPECT_EQ(board->getPosition(), boardAt);
+    EXPECT_EQ(control->getAutoFit()->marginX, 0);
+
+    control->toStartScene();
+    h.step(2);
+    ASSERT_NE(layerWithTag(PopupTag::kStartLayer), nullptr);
+    EXPECT_TRUE(refitToFrame(960, 800));
+    EXPECT_NEAR(d->getWinSize().width, 960, 1e-3);
+    EXPECT_NEAR(d->getScaleX(), 1, 1e-3);
+    EXPECT_NEAR(d->getVisibleSize().height, 800, 1e-3);  // filled again, cropped top and bottom
+    EXPECT_EQ(layerWithTag(PopupTag::kStartLayer)->getPosition(), Vec2(240, 400));
 }
