@@ -37,6 +37,7 @@ public:
     /// A .fnt file (the default text font when not a .fnt name).
     void setTitleFontName(const std::string& name);
     const std::string& getTitleFontName() const { return titleFont_; }
+    /// Height of a title line in design units (0: the font's own size).
     void setTitleFontSize(float size);
     float getTitleFontSize() const { return titleFontSize_; }
 
@@ -54,7 +55,7 @@ private:
     Label* title_;
     std::string titleFont_;
     bool titleFontLoaded_ = false;
-    float titleFontSize_ = 20;
+    float titleFontSize_ = 0;  // 0: the font's own size
     Color3B titleColor_ = Color3B::WHITE;
 };
 

@@ -50,7 +50,7 @@ public:
 
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
-    /// Height of a line in design units; the font is scaled to it.
+    /// Height of a line in design units; the font is scaled to it (0: the font's own size).
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
 
@@ -61,7 +61,7 @@ protected:
 private:
     void applyFont();
     std::string fontName_;
-    float fontSize_ = 20;
+    float fontSize_ = 0;  // 0: the font's own size
 };
 
 }  // namespace pw::ui

@@ -266,3 +266,13 @@ TEST_F(LayoutFile, OddValuesAreClampedOrIgnored) {
     EXPECT_TRUE(root->isVisible());
     EXPECT_EQ(root->getChildrenCount(), 0u);
 }
+
+TEST_F(LayoutFile, ATextWithoutAFontSizeKeepsItsFontsOwnSize) {
+    Widget* root = LayoutReader::widgetFromJsonString(
+        R"({"root": {"type": "Text", "name": "t", "text": "AB", "font": "t.fnt"}})",
+        "t.ExportJson");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getContentSize(), Size(16, 10));
+    static_cast<Text*>(root)->setFontSize(30);
+    EXPECT_EQ(root->getContentSize(), Size(48, 30));
+}
