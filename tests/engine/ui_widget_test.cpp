@@ -227,6 +227,21 @@ TEST_F(Widgets, ListItemsAreLaidOutInOrder) {
     EXPECT_EQ(list->getItems().size(), 2u);
     EXPECT_EQ(list->getItem(0)->getName(), "b");
 
+    // Rows taken out of a layout go into the list in the order pushed, whatever their z-order.
+    Layout* source = Layout::create();
+    Widget* late = item("late", 100, 10);
+    Widget* early = item("early", 100, 10);
+    source->addChild(late, 1);
+    source->addChild(early, 9);
+    list->pushBackCustomItem(late);
+    list->pushBackCustomItem(early);
+    EXPECT_EQ(source->getChildrenCount(), 0u);
+    EXPECT_EQ(list->getItem(2), late);
+    EXPECT_EQ(list->getItem(3), early);
+    EXPECT_GT(late->getPositionY(), early->getPositionY());
+    list->removeItem(3);
+    list->removeLastItem();
+
     ListView* row = ListView::create();
     row->setDirection(ScrollView::Direction::HORIZONTAL);
     row->setContentSize(Size(50, 20));
