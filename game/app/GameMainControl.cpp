@@ -2,6 +2,7 @@
 
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "game/board/Tutorial.h"
 #include "game/screens/kvFinishLayer.h"
 
 GameConfig* GameMainControl::createConfig() {
@@ -21,4 +22,8 @@ kvGameLayer* GameMainControl::createGameLayer() {
 
 kvGameLayer* GameMainControl::createGameEditorLayer() {
     return nullptr;
+}
+
+kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {
+    return Tutorial::creatWithType(layer, type, flag);
 }

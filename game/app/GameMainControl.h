@@ -8,5 +8,6 @@ public:
     GameConfig* createConfig() override;
     kvPopupLayer* createFinishLayer() override;
     kvGameLayer* createGameLayer() override;
+    kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
 };

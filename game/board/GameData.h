@@ -55,7 +55,7 @@ public:
     static int starBarPercent(int score, int star1, int star2, int star3);
     /// The stars a finished level earns. With thresholds 0 < star1 < star2 < star3: 1 below
     /// star2, 2 from star2, 3 from star3. Otherwise the score against 15 points for every
-    /// bubble laid out and every shot fired, 0..3.
+    /// bubble laid out and every shot of the level's budget, 0..3.
     static int finalStar(int score, int star1, int star2, int star3, int initialBubbles, int shots);
 
 private:

@@ -19,9 +19,15 @@
 //   GameLayer_match.cpp    what a seated shot pops, and popping it
 //   GameLayer_special.cpp  colour clouds, rotators, changing and extra-shots covers
 //   GameLayer_separate.cpp bubbles that hang from nothing fall; lonely anchors pop
+//   GameLayer_score.cpp    floating scores, praise and the combo badge, the star bar
+//   GameLayer_goal.cpp     the goal banner and slot, collecting targets, creatures, markers
+//   GameLayer_goal_end.cpp the goal check, banners, bonus shots, revive, the level's end
+//   GameLayer_props.cpp    the prop bar, arming and using props, energy
+//   GameLayer_tutorial.cpp when tutorial steps start, the points they highlight
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,12 +36,17 @@
 #include "engine/base/Types.h"
 #include "engine/input/Touch.h"
 #include "game/board/BubbleKinds.h"
+#include "game/board/LittleCat.h"
 #include "game/board/MyContactListener.h"
 #include "game/board/kvGameLayer.h"
 
 namespace pw {
+class Event;
 class EventListenerKeyboard;
+class LayerColor;
+class Node;
 class Sprite;
+class Touch;
 }  // namespace pw
 
 class BBWall;
@@ -397,39 +408,105 @@ public:
     void updateAnchorBB(float dt);
     std::vector<int>& getSeparateList() { return separateList; }
 
-    // ==== links to scoring, goals, props and the tutorial (GameLayer_links.cpp: the least
-    // ==== each does until its own concern provides it) =====================================
-    /// A popped or dropped bubble's points, shown at `position` after `delay`.
+    // ==== scoring (GameLayer_score.cpp) ====================================================
+    /// A floating number of `points` at `position`; the points count when it shows.
     void addScore(int points, const pw::Vec2& position, float delay, int type);
-    bool showCombo(const pw::Vec2& position, int count);
-    /// Targets of the goal collected from a cell that is popped or dropped.
-    void collectBubble(float delay, int key);
-    bool ChangCatMapKey(int from, int to);
-    void show10BubbleLeft(int kind);
-    /// The prop rule sees every aiming touch (0 began, 1 moved, 2 ended, 3 cancelled).
-    void propUseCheck(const pw::Vec2& point, int phase);
-    void collectEnergy(float delay, const pw::Vec2& position);
-    void collectEnergyTX();
-    bool checkShootTutorial(int levelId, int shots);
-
-    // ==== goals, finish, revive, stars, props, tutorial (minimal until their files land) ===
-    void initTarget();
-    void targetCheck();
-    void flyTargetPic(const pw::Vec2& from, float unused);
+    /// Adds to the level score and shows it.
+    void showScoreChange(int points);
+    /// The praise word and the combo badge after a shot that took `count` bubbles off the
+    /// field; true when the badge was shown.
+    bool showCombo(const pw::Vec2& at, int count);
+    /// Lights the stars the score has passed and fills the star bar (every frame).
     void updateStarsLoadingbar(float dt);
-    void updateEmptyStars(float dt);
+    void lightAstar(int index);
+    /// Stars earned by the level's score, 0..3.
+    int getFinalStar();
+    int getStarsLit() const { return starsLit; }
+    /// Level start: no star lit, no badge.
+    void resetScoring();
+
+    // ==== goals, finish and revive (GameLayer_goal.cpp, GameLayer_goal_end.cpp) ============
+    /// The level's goal kind (its target type).
+    int getTargetType() const;
+    int getTargetTotal() const { return targetTotal; }
+    /// Fills the goal banner for the level and makes it touchable.
+    void initTargetBoard();
+    void targetbdClickCallBack(pw::Ref* sender, int event);
+    /// Level start: the goal slot and counter, the target type, the revive panel.
+    void initTarget();
+    void loadTargetPic(pw::Node* slot, float size);
+    void flyTargetPic(const pw::Vec2& from, float unused);
+    /// Flies `node` from `from` to `to`, or to the goal slot when `to` is (0, 0).
+    void flyToTarget(float delay, pw::Node* node, const pw::Vec2& from, const pw::Vec2& to);
+    void updateTarget(const pw::Vec2& position, float delay);
+    void playCircleAction(const pw::Vec2& position, float delay);
+    /// Wins the level when the goal is met (every frame of play).
+    void targetCheck();
+    /// Counts the target a popped or dropped cell carries, before the cell is emptied.
+    void collectBubble(float delay, int key);
+    void removeCatByMapKey(int key, float delay);
+    LittleCat* getNeedMoveCat(int key);
+    bool ChangCatMapKey(int from, int to);
+    void removeKeyFromCat(std::vector<int>& list);
+    void removeTargetList(std::vector<int>& list);
+    void loadAllLittleCat();
     void updateLittleCats(float dt);
+    void updateEmptyStars(float dt);
+    const std::vector<LittleCatPtr>& getLittleCats() const { return littleCats; }
+    emptyStar* getTopRowMarker(int column) const;
+    void show10BubbleLeft(int unused);
     void showYouWin();
     void updateShootLastBB(float dt);
-    void finishLevel(float delay);
+    void shootLastBubble();
+    size_t getBonusBubbleCount() const { return bonusBubbles.size(); }
+    /// Shots a revive gives: 5 for a first revive after a video, else 10 (plus the one the
+    /// play loop adds).
+    static int reviveShotsFor(int revivesBefore, bool byVideo);
+    /// Fills the revive panel for the offer the player gets now (the panel has slid in).
     void showReviveOffer();
-    void closeContinueUI(pw::Ref* sender, int event);
+    void refreshRevivePrice() override;
     void continuiCallBack(pw::Ref* sender, int event);
+    void reviveGame();
+    void closeContinueUI(pw::Ref* sender, int event);
+    pw::Node* getRevivePanel() const { return revivePanel; }
+    bool isRevivedByVideo() const { return revivedByVideo; }
+    void finishLevel(float delay);
     void loadCat(const pw::Vec2& catPosition, const pw::Vec2& smallCatPosition);
-    void removeTargetList(std::vector<int>& list);
-    void playBubbleFlyToNumber(int n);
+    /// A half-transparent black layer over the board, added under `name`.
+    pw::LayerColor* darkBubbleMap(const std::string& name);
+
+    // ==== props and energy (GameLayer_props.cpp) ===========================================
+    /// Extra shots the extra-shots prop gives at the level start.
+    static int extraShotsFor(int units, bool chosen);
+    void resetProps();
+    void initPropList();
+    void refreshPropButton() override;
+    void propTouchCallback(pw::Ref* sender, int event);
+    void propTouchProc(int index, bool unused);
+    void selectProp(int index);
+    void propUseCheck(const pw::Vec2& point, int phase);
+    int useProp(int index);
+    void buyProp(const pw::Vec2& position, int index);
     void showSightProp();
+    void playBubbleFlyToNumber(int n);
+    void collectEnergy(float delay, const pw::Vec2& position);
+    void collectEnergyTX();
+    void updateEnergyProgress();
+    void setEnergyCnt(int n);
+    int getEnergyCnt() const { return energyCount; }
+    int getSelectedProp() const { return selectedProp; }
+    int getFreeProp() const { return freeProp; }
+    /// The prop bar's item of catalogue index `index`, or null.
+    pw::Node* propItem(int index);
+
+    // ==== tutorial (GameLayer_tutorial.cpp) ================================================
     bool initTutorial();
+    bool checkShootTutorial(int levelId, int shots);
+    void gotoGamePlay();
+    pw::Vec2 getTutorialPoint(int id);
+    /// A touch of `phase` (0 began, 1 moved, 2 ended, 3 cancelled) handed on by an overlay.
+    void handleTouch(int phase, const pw::Vec2& point);
+    int getTutorialIndex() const { return tutorialIndex; }
 
 protected:
     // ---- the level ------------------------------------------------------------------------
@@ -558,9 +635,32 @@ protected:
     // ---- separation -----------------------------------------------------------------------
     std::vector<int> separateList;
 
-    // ---- goals, finish, revive (minimal) ---------------------------------------------------
-    std::vector<bubble*> bonusBubbles;
-    pw::Node* revivePanel = nullptr;
+    // ---- scoring ----------------------------------------------------------------------------
+    int starsLit = 0;
+
+    // ---- goals, finish and revive -----------------------------------------------------------
+    void releaseGoalObjects();
+    pw::Vec2 targetSlotPosition(float lowerBy);
+    void buildRevivePanel();
+    void tintRevivePrice();
+    int targetTotal = 0;
+    std::vector<LittleCatPtr> littleCats;
+    std::array<EmptyStarPtr, 10> topRowMarkers;
+    bool markersPending = true;
+    /// Takes a bonus bubble off the screen and out of the world, and lets it go.
+    struct BonusBubbleRelease {
+        void operator()(bubble* b) const;
+    };
+    std::vector<std::unique_ptr<bubble, BonusBubbleRelease>> bonusBubbles;
+    pw::Node* revivePanel = nullptr;  // the revive panel's dark layer (owned by the tree)
+    bool revivedByVideo = false;
+
+    // ---- props and energy -------------------------------------------------------------------
+    int selectedProp = -1;
+    int savedShotType = 0;
+    int freeProp = -1;
+    int energyCount = 0;
+    pw::Node* energyMeter = nullptr;  // on the small creature's bone; owned by the tree
 
 private:
     // grid helpers

@@ -80,6 +80,7 @@ bool GameLayer::stepState(float dt, int command) {
             if (stateTimer <= 0) return false;
             flyGoalBannerAway();
             initGameMap();
+            loadAllLittleCat();
             gameState = STATE_BOARD_IN;
             return false;
         case STATE_BOARD_IN:

@@ -48,6 +48,7 @@ void GameLayer::displayBottom() {
     playCatAnim("wait");
     reloadGun();
     loadNewBubble(false);
+    initPropList();
     if (pw::Node* energyBar = findWidget(bottomPanel, "energybar")) energyBar->setVisible(false);
     if (shotsLabel) shotsLabel->setVisible(true);
     if (bottomPanel) bottomPanel->setVisible(true);

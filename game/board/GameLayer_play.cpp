@@ -179,6 +179,8 @@ void GameLayer::startGame() {
     resetFlags();
     if (physicsWorld) physicsWorld->SetGravity(b2Vec2(0, 0));
     GameData::getInstance()->resetData();
+    resetScoring();
+    resetProps();
     clearMap();
     if (bottomPanel) bottomPanel->setVisible(false);
     removeChildByTag(kCatTag);
@@ -256,6 +258,7 @@ void GameLayer::startGame() {
 
     // 6. Texts and pictures of the level.
     showLevelTexts();
+    initTargetBoard();
 
     // 7. The kind of level.
     if (levelData && levelData->gameType == 1) playMode = 1;

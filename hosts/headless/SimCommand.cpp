@@ -1,5 +1,6 @@
 // pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
-//              [--revive gold|video]: boots the game headless at a fixed step of 1/60 s,
+//              [--revive gold|video] [--skip-tutorial]: boots the game headless at a fixed step of
+//              1/60 s,
 // starts level N from the play scene as a player would and plays it with a scripted list of
 // shots, then prints one JSON object with the result, the score, every shot and the host's
 // statistics events.
@@ -35,13 +36,14 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const char* const kOptions[] = {"level", "seed", "res", "shots", "max-frames", "revive"};
+const char* const kOptions[] = {"level",      "seed",   "res",          "shots",
+                                "max-frames", "revive", "skip-tutorial"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
-                 "[--max-frames F] [--revive gold|video]\n"
+                 "[--max-frames F] [--revive gold|video] [--skip-tutorial]\n"
                  "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
                  "or the word swap\n");
     return 2;
@@ -113,7 +115,7 @@ int simCommand(const std::vector<std::string>& args) {
         if (!known) return usage("unknown option --" + name);
     }
     std::string error;
-    auto cl = CommandLine::parse(args, {}, error);
+    auto cl = CommandLine::parse(args, {"skip-tutorial"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     if (!cl->has("level")) return usage("--level is required");
@@ -141,6 +143,7 @@ int simCommand(const std::vector<std::string>& args) {
         }
     }
     sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
+    sim.skipTutorial = cl->has("skip-tutorial");
 
     HeadlessGame::Options options;
     options.seed = seed ? static_cast<unsigned>(*seed) : 1u;

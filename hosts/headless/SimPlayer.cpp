@@ -15,6 +15,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
+#include "game/board/Tutorial.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kAimReach = 300.f;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kTutorialTag = 123;
+constexpr long kTutorialReadFrames = 120;  // a step's panel is up and read
 
 // The first node of this name below `root` that shows, with every node above it.
 pw::Node* findNamed(pw::Node* root, const std::string& name) {
@@ -51,6 +54,12 @@ bool tapWidget(const std::string& name) {
     pw::Size size = node->getContentSize();
     touchAt(node->convertToWorldSpace(pw::Vec2(size.width / 2, size.height / 2)));
     return true;
+}
+
+// The tutorial overlay over the running scene, or null.
+Tutorial* openTutorial() {
+    pw::Scene* scene = pw::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<Tutorial*>(scene->getChildByTag(kTutorialTag)) : nullptr;
 }
 
 // The level's finish step ran: the play screen has stopped its step for good.
@@ -170,6 +179,14 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         return false;
     }
     if (options.revive == SimRevive::Video) host.setAdState(2, 1);
+    if (options.skipTutorial) {
+        if (GameConfig* config = GameConfig::getInst())
+            for (TutorialData& t : config->tutorials)
+                t.done = true;
+    }
+    const Tutorial* tutorialSeen = nullptr;
+    int tutorialTouchesSeen = -1;
+    long tutorialFrames = 0;
 
     size_t next = 0;
     bool pending = false;  // a fired shot has not settled yet
@@ -207,7 +224,34 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
             }
         }
 
-        if (reviveOffered(layer)) {
+        Tutorial* tutorial = openTutorial();
+        if (tutorial != tutorialSeen ||
+            (tutorial && tutorial->getCurrentStep() != tutorialTouchesSeen)) {
+            tutorialSeen = tutorial;
+            tutorialTouchesSeen = tutorial ? tutorial->getCurrentStep() : -1;
+            tutorialFrames = 0;
+        }
+        if (tutorial && !tutorial->isClosing() && !pending) {
+            // Follow the step: once its panel is up, touch where it points.
+            if (++tutorialFrames >= kTutorialReadFrames) {
+                tutorialFrames = 0;
+                const pw::Rect& area = tutorial->getTouchArea();
+                pw::Vec2 at(area.getMidX(), area.getMidY());
+                record = SimShotRecord();
+                record.type = layer->getShootBubbleType();
+                pw::Vec2 gun = layer->getGunPosition();
+                record.angle = std::atan2(at.y - gun.y, at.x - gun.x) * 180 / kPi;
+                serialAtFire = layer->getLastRound().serial;
+                dropsAtFire = layer->getLastRound().drops;
+                occupiedBefore = occupiedCells(layer);
+                removed = 0;
+                touchAt(at);
+                if (layer->isShotInFlight()) {
+                    pending = true;
+                    ++result.shotsFired;
+                }
+            }
+        } else if (reviveOffered(layer)) {
             // The revive board's buttons, or their handlers when the board does not show.
             if (options.revive == SimRevive::Decline) {
                 if (!tapWidget("closebtn")) layer->closeContinueUI(nullptr, 2);

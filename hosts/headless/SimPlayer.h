@@ -20,6 +20,9 @@ struct SimOptions {
     std::vector<SimShot> shots;
     long maxFrames = 72000;
     SimRevive revive = SimRevive::Decline;
+    /// Every tutorial step counts as done; otherwise each step shown is followed by a touch
+    /// on the place it points at.
+    bool skipTutorial = false;
 };
 
 struct SimShotRecord {

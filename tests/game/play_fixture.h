@@ -71,8 +71,9 @@ public:
         return o;
     }
 
-    /// Boots the game and opens level `number` (1 is the first) from the play scene.
-    GameLayer* open(pwtest::Harness& h, int number) const {
+    /// Boots the game and opens level `number` (1 is the first) from the play scene. Unless
+    /// `tutorials`, every tutorial step counts as done.
+    GameLayer* open(pwtest::Harness& h, int number, bool tutorials = false) const {
         pw::FileUtils::getInstance()->setSearchPaths(
             {root_.path(), std::string(PIPWICK_BINARY_DIR) + "/res-art"});
         h.bootGame();
@@ -82,6 +83,8 @@ public:
                 return s && s->getChildByTag(112);
             },
             6000);
+        if (!tutorials)
+            for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
         GameConfig::getInst()->currentLevel = number - 1;
         kvMainControl::getInst()->toGameScene();
         h.step();

@@ -126,7 +126,7 @@ TEST(SimCommand, PlaysAShippedLevelToItsEndTheSameWayEveryTime) {
 
 TEST(SimCommand, StopsWhenTheListRunsOutOrTheFramesDo) {
     std::string out;
-    ASSERT_EQ(run({"sim", "--level", "1", "--shots", "90,swap,80"}, out), 0);
+    ASSERT_EQ(run({"sim", "--level", "1", "--skip-tutorial", "--shots", "90,swap,80"}, out), 0);
     Json::Value v = parse(out);
     EXPECT_EQ(v["result"].asString(), "unfinished");
     EXPECT_EQ(v["shotsFired"].asInt(), 2);
