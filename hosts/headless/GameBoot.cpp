@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
+#include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
@@ -144,6 +145,9 @@ HeadlessGame::~HeadlessGame() {
     pw::Director* director = pw::Director::getInstance();
     if (launched_) GameUnit();
     director->reset();
+    // Animation data names the sprite frames the reset has just dropped: a later game in this
+    // process loads both again.
+    pw::ArmatureDataManager::getInstance()->clear();
     director->setRenderer(nullptr);
     qzGameHost::setInstance(nullptr);
     pw::setStartupSeed(std::nullopt);

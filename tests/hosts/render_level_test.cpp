@@ -19,6 +19,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/BubbleKinds.h"
 #include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST(RenderLevel, EachBubbleShowsItsColourAtItsCellCentre) {
         ASSERT_TRUE(game.booted()) << game.error();
         ASSERT_TRUE(pipwick::finishLoading(6000));
         std::string error;
+        // The cells are looked at without the tutorial's overlay.
+        for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
         ASSERT_TRUE(pipwick::enterLevel(c.level, error)) << error;
         game.step(1);
         auto* board = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());

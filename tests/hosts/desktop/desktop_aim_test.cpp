@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
 #include "hosts/desktop/DesktopEvents.h"
 #include "hosts/desktop/SceneRefit.h"
 #include "hosts/headless/GameBoot.h"
@@ -57,6 +58,8 @@ TEST(DesktopAim, TheMouseAimsWhereThePlayScreenIsDrawn) {
         ASSERT_TRUE(game.booted()) << game.error();
         ASSERT_TRUE(pipwick::finishLoading(6000));
         std::string error;
+        // The first level's tutorial steps count as done: the mouse aims in the level itself.
+        for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
         ASSERT_TRUE(pipwick::enterLevel(1, error)) << error;
         game.step(1);
         auto* board = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());

@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/support/TempDir.h"
@@ -82,6 +83,9 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     int phase = 0, shotsBefore = -1, resizedAt = 0;
     bool fired = false, refitted = false;
     o.beforeFrame = [&](SDL_Window* window, int frame) {
+        // The first level's tutorial steps count as done: the mouse plays the level itself.
+        if (GameConfig* config = GameConfig::getInst())
+            for (TutorialData& t : config->tutorials) t.done = true;
         kvMainControl* control = kvMainControl::getInst();
         auto* board = control ? dynamic_cast<GameLayer*>(control->getGameLayer()) : nullptr;
         auto push = [](Uint32 type, int x, int y) {
