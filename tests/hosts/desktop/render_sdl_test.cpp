@@ -121,6 +121,17 @@ const Case kCases[] = {
          r.popTarget();
          r.drawQuad(picture(target, placed(4, 6, 0, 1.5f)));
      }},
+    {"holes erased from a tinted render target, laid over the frame",
+     [](Renderer& r) {
+         r.drawQuad(solid(Rect(0, 3, 16, 30), kGreen));
+         r.drawQuad(solid(Rect(16, 3, 16, 30), kWhite));
+         Texture2D* cover = Texture2D::create(32, 32);
+         r.pushTarget(cover, true, Color4B(0, 0, 160, 200));
+         r.drawQuad(solid(Rect(8, 8, 12, 14), Color4B(255, 255, 255, 255), BlendFunc::ERASE));
+         r.drawQuad(solid(Rect(22, 4, 6, 6), Color4B(255, 255, 255, 128), BlendFunc::ERASE));
+         r.popTarget();
+         r.drawQuad(picture(cover, placed(0, 0, 0, 1)));
+     }},
     {"a clip inside a render target drawn over an old picture",
      [](Renderer& r) {
          Texture2D* target = Texture2D::create(16, 16, Color4B(0, 0, 255, 255));
