@@ -562,6 +562,8 @@ protected:
     void attachUpseeGlow(pw::Node* creature);
     /// Sends the animation's completed movements to playArmatureAnimEnd.
     void listenToMovements(pw::Node* animation);
+    /// Takes the launcher creature (the skeletal animation under tag 6000) away.
+    void removeLauncherCreature();
 
     int levelIndex = 0;
     int shotsLeft = 0;

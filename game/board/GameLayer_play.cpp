@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kLayoutZ = 20;
 constexpr int kTopBoardZ = 39;
-constexpr int kCatTag = 6000;
 constexpr const char* kClickSound = "res/music/click.wav";
 
 // The local calendar day of a time, as one comparable number.
@@ -183,7 +182,7 @@ void GameLayer::startGame() {
     resetProps();
     clearMap();
     if (bottomPanel) bottomPanel->setVisible(false);
-    removeChildByTag(kCatTag);
+    removeLauncherCreature();
     unschedule("finishLevel");
 
     // 2. Where the field's top is on this screen.
@@ -284,7 +283,7 @@ void GameLayer::showLevelTexts() {
     if (shotsLabel) setWidgetText(shotsLabel, std::to_string(shotsLeft));
     if (!levelData || !starBar) return;
     // The middle star sits along the bar where its threshold falls.
-    pw::Node* middle = findWidget(topBoard, "star2");
+    pw::Node* middle = findWidget(topBoard, "star1");
     int span = levelData->star3 - levelData->star1;
     if (middle && span > 0) {
         float along = static_cast<float>(levelData->star2 - levelData->star1) / span;

@@ -7,6 +7,12 @@
 #include "engine/ui/Widget.h"
 #include "game/board/GameLayer.h"
 
+namespace {
+
+constexpr int kCreatureTag = 6000;
+
+}  // namespace
+
 void GameLayer::loadAnimationFile(const std::string& file) {
     pw::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
 }
@@ -49,4 +55,13 @@ void GameLayer::listenToMovements(pw::Node* animation) {
         [this](pw::Armature* a, pw::MovementEventType type, const std::string& movement) {
             if (type == pw::MovementEventType::COMPLETE) playArmatureAnimEnd(a, movement, false);
         });
+}
+
+void GameLayer::removeLauncherCreature() {
+    for (pw::Node* parent : {static_cast<pw::Node*>(this), bottomPanel}) {
+        if (!parent) continue;
+        if (auto* creature = dynamic_cast<pw::Armature*>(parent->getChildByTag(kCreatureTag))) {
+            creature->removeFromParent();
+        }
+    }
 }

@@ -1,0 +1,108 @@
+// A level's set-up: the day's statistics, the stamina a start spends, restart and the next
+// level, and the wheel level's hold on its field.
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/UserDefault.h"
+#include "game/bridge/qzGameRecordingHost.h"
+#include "game/data/StoreKeys.h"
+#include "tests/game/play_fixture.h"
+
+using playtest::Fixture;
+using playtest::Level;
+
+namespace {
+
+Level smallLevel(int gameType = 0) {
+    Level l;
+    l.grid = playtest::rowsOf(4, 1);
+    l.gameType = gameType;
+    if (gameType == 1) l.grid[15] = 27;  // the hub
+    return l;
+}
+
+std::string statistics(const pwtest::Harness& h) {
+    std::string all;
+    for (const qzGameHostMessage& m : h.host().messagesTo("onStatisticsEvent"))
+        all += m.text;
+    return all;
+}
+
+}  // namespace
+
+TEST(PlaySetup, TheDaysCountsAreReportedOnceTheDayHasChanged) {
+    const int64_t now = 1767225600 + 12 * 3600;  // the harness clock, plus half a day
+    struct Case {
+        int64_t lastLevel;
+        int dailyCount;
+        bool reported;
+    };
+    const Case cases[] = {
+        {now - 2 * 86400, 3, true},   // two days ago
+        {now - 2 * 86400, 0, false},  // nothing was played that day
+        {now - 60, 3, false},         // the same day
+    };
+    for (const Case& c : cases) {
+        Fixture f({smallLevel()});
+        pwtest::Harness::Options o = f.options();
+        o.clock = now;
+        pwtest::Harness h(o);
+        pw::UserDefault* store = pw::UserDefault::getInstance();
+        store->setIntegerForKey(StoreKey::kLastLevelTime, static_cast<int>(c.lastLevel));
+        store->setIntegerForKey(StoreKey::kDailyLevelCnt, c.dailyCount);
+        GameLayer* layer = f.open(h, 1);
+        ASSERT_NE(layer, nullptr);
+        std::string events = statistics(h);
+        SCOPED_TRACE(events);
+        EXPECT_NE(events.find("Level_1"), std::string::npos);
+        EXPECT_EQ(events.find("DailyLevelCount_3") != std::string::npos, c.reported);
+        EXPECT_EQ(h.storedInt(StoreKey::kDailyLevelCnt), c.reported ? 1 : c.dailyCount + 1);
+        EXPECT_EQ(h.storedInt(StoreKey::kLastLevelTime), static_cast<int>(now));
+    }
+}
+
+TEST(PlaySetup, AnEarlyLevelStartSpendsFiveStaminaPoints) {
+    Fixture f({smallLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    GameConfig* config = GameConfig::getInst();
+    EXPECT_EQ(config->currentTiliNum, config->MaxTiliNum - 5 * config->OneTiliNum);
+    EXPECT_EQ(layer->getGameState(), GameLayer::STATE_GOAL_IN + 1);  // no start popup
+}
+
+TEST(PlaySetup, RestartBeginsAgainAndTheNextLevelNeedsUnlocking) {
+    struct Case {
+        int maxLevel;
+        int wantLevel;  // the level index after nextGame from level index 0
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {5, 1}};
+    for (const Case& c : cases) {
+        Fixture f({smallLevel(), smallLevel()});
+        pwtest::Harness h(f.options());
+        GameLayer* layer = f.open(h, 1);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+        layer->setShotsLeft(3);
+        layer->restart();
+        EXPECT_EQ(layer->getShotsLeft(), 30);
+        EXPECT_EQ(layer->getStateTrail().size(), 0u);
+        EXPECT_FALSE(layer->isPaused());
+
+        GameConfig::getInst()->maxLevel = c.maxLevel;
+        layer->nextGame();
+        EXPECT_EQ(layer->getLevelIndex(), c.wantLevel) << "maxLevel " << c.maxLevel;
+    }
+}
+
+TEST(PlaySetup, AWheelLevelHoldsItsFieldWhileItHasShots) {
+    Fixture f({smallLevel(1)});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    EXPECT_EQ(layer->getPlayMode(), 1);
+    EXPECT_EQ(layer->checkDeadLine(), 3);
+    layer->setShotsLeft(0);
+    EXPECT_EQ(layer->checkDeadLine(), 0);
+}
