@@ -7,6 +7,8 @@ PIPWICK_PACKAGES=(
   libbox2d-dev libjsoncpp-dev libminizip-dev zlib1g-dev libsqlite3-dev libtinyxml2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfreetype-dev
+  # OpenGL for the desktop window and its tests, through Mesa also where there is no GPU
+  libgl1-mesa-dri libegl-mesa0
   default-jdk-headless xvfb xauth
 )
 
