@@ -225,6 +225,26 @@ TEST_F(Erase, ExtraShotsArriveAtOnce) {
     EXPECT_EQ(layer->getShotsLeft(), 9) << "before the reward reaches the label";
 }
 
+TEST_F(Erase, ExtraShotsRefillAnEmptyLauncher) {
+    // The last shot is gone and the launcher is empty when the cover breaks: once its two
+    // shots reach the counter, the launcher and the seat are filled again.
+    emptyBoard(5);
+    placeAll({0, 1, 2}, 2);
+    place(5, 3);
+    cover(2, 503);
+    layer->clearLauncher();
+    layer->setShotsLeft(0);
+    layer->getEraseList() = {0, 1, 2};
+    layer->doEraseBubble(0, 0, true);
+    EXPECT_EQ(layer->getShotsLeft(), 2);
+    EXPECT_EQ(layer->getShootBubble(), nullptr);
+    harness.stepSeconds(2.5f);  // the reward flies to the counter
+    EXPECT_EQ(layer->getShotsLeft(), 2);
+    ASSERT_NE(layer->getShootBubble(), nullptr);
+    EXPECT_NE(layer->getNextBubble(), nullptr);
+    EXPECT_EQ(layer->getShootBubble()->type, 3) << "the colour left on the board";
+}
+
 TEST_F(Erase, BombsAndLineBubblesSetEachOtherOff) {
     struct Case {
         const char* name;
