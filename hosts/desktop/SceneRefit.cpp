@@ -51,10 +51,18 @@ bool refitToFrame(float width, float height) {
     }
     pw::Vec2 newMargin(fit->marginX, fit->marginY);
 
+    auto restretch = [](pw::Sprite* picture) {
+        picture->setScale(1);
+        kvLoadingLayer::stretchToFrame(picture);
+    };
     for (pw::Node* child : scene->getChildren()) {
         if (auto* picture = dynamic_cast<pw::Sprite*>(child)) {
-            picture->setScale(1);
-            kvLoadingLayer::stretchToFrame(picture);
+            restretch(picture);
+        } else if (dynamic_cast<kvLoadingLayer*>(child)) {
+            // The loading screen's picture sits in its layer.
+            for (pw::Node* inside : child->getChildren()) {
+                if (auto* inner = dynamic_cast<pw::Sprite*>(inside)) restretch(inner);
+            }
         } else if (child->getPosition() == oldMargin) {
             child->setPosition(newMargin);
         }

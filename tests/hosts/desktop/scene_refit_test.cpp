@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/kvGameLayer.h"
 #include "game/screens/kvPopupLayer.h"
@@ -114,4 +116,41 @@ TEST(SceneRefit, ThePlayScreenKeepsItsFitUntilTheSceneChanges) {
     EXPECT_NEAR(d->getScaleX(), 1, 1e-3);
     EXPECT_NEAR(d->getVisibleSize().height, 800, 1e-3);  // filled again, cropped top and bottom
     EXPECT_EQ(layerWithTag(PopupTag::kStartLayer)->getPosition(), Vec2(240, 400));
+}
+
+// Full-window pictures (the loading screen's, the start screen's background) are stretched to
+// the new window's shape, centred on it.
+TEST(SceneRefit, WindowPicturesTakeTheNewShape) {
+    pwtest::Harness::Options withArt;
+    withArt.resourceRoot = PIPWICK_BINARY_DIR "/resources";  // the pack, generated pictures in
+    pwtest::Harness h(withArt);
+    h.bootGame();
+    auto stretched = [](const char* where) {
+        std::vector<pw::Sprite*> found;
+        pw::Scene* scene = Director::getInstance()->getRunningScene();
+        for (pw::Node* child : scene->getChildren()) {
+            if (auto* s = dynamic_cast<pw::Sprite*>(child)) found.push_back(s);
+            for (pw::Node* inside : child->getChildren()) {
+                if (auto* s = dynamic_cast<pw::Sprite*>(inside)) found.push_back(s);
+            }
+        }
+        EXPECT_FALSE(found.empty()) << where;
+        return found;
+    };
+    auto check = [](pw::Sprite* picture, float width, float height) {
+        pw::Size size = picture->getContentSize();
+        float w = size.width * picture->getScaleX(), ht = size.height * picture->getScaleY();
+        EXPECT_NEAR(w / ht, width / height, 1e-3);
+        pw::Size win = Director::getInstance()->getWinSize();
+        EXPECT_EQ(picture->getPosition(), Vec2(win.width / 2, win.height / 2));
+    };
+    for (pw::Sprite* picture : stretched("loading screen")) {
+        EXPECT_TRUE(refitToFrame(960, 800));
+        check(picture, 960, 800);
+    }
+    ASSERT_TRUE(pipwick::finishLoading(6000));
+    for (pw::Sprite* picture : stretched("start screen")) {
+        EXPECT_TRUE(refitToFrame(480, 1200));
+        check(picture, 480, 1200);
+    }
 }
