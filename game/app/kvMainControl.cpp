@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameMainControl.h"
 #include "game/app/kvLoadingLayer.h"
 #include "game/app/kvSignListener.h"
@@ -79,6 +80,8 @@ bool kvMainControl::init() {
     pw::seedGameRandomAtStartup(static_cast<unsigned>(pw::Clock::now()));
     config_ = createConfig();
     computeScreenFit();
+    // Texts in layouts that name no bitmap font are drawn in the game's white letters.
+    pw::ui::Text::setDefaultFontFile("font/white.fnt");
 
     kvLoadingLayer* loading = kvLoadingLayer::create();
     pw::Sprite* picture = pw::Sprite::create("res/loading_bg.png");

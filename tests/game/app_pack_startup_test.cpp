@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameConfig.h"
 #include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
@@ -122,6 +123,11 @@ TEST(LaunchFromPack, TheGameStartsWithEveryFileReadFromThePack) {
     pw::SpriteFrame* bubble = frames->getSpriteFrameByName("bubble_1.png");
     ASSERT_NE(bubble, nullptr);
     EXPECT_NE(bubble->getTexture(), nullptr);
+
+    // A layout text that names no bitmap font is drawn in the game's letters from the pack.
+    pw::ui::Text* text = pw::ui::Text::create("Level", "", 24);
+    EXPECT_FALSE(text->getFontFile().empty());
+    EXPECT_GT(text->getContentSize().width, 0);
 }
 
 }  // namespace

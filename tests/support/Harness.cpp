@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/armature/Armature.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -25,6 +26,7 @@ Harness::Harness(const Options& options)
       host_(std::make_unique<qzGameRecordingHost>()) {
     qzGameHost::setInstance(host_.get());
     pw::Director::getInstance()->reset();
+    pw::ArmatureDataManager::destroyInstance();
     pw::FileUtils::destroyInstance();
     pw::UserDefault::destroyInstance();
     pw::FileUtils* files = pw::FileUtils::getInstance();
@@ -47,6 +49,7 @@ Harness::Harness(const Options& options)
 Harness::~Harness() {
     if (gameBooted_) GameUnit();
     pw::Director::getInstance()->reset();
+    pw::ArmatureDataManager::destroyInstance();
     qzGameHost::setInstance(nullptr);
     pw::setStartupSeed(std::nullopt);
     pw::UserDefault::destroyInstance();
