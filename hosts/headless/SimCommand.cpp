@@ -45,7 +45,7 @@ int usage(const std::string& problem) {
                  "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
                  "[--max-frames F] [--revive gold|video] [--skip-tutorial]\n"
                  "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
-                 "or the word swap\n");
+                 "or the word swap, or prop:I (a tap on the prop of catalogue index I)\n");
     return 2;
 }
 
@@ -87,8 +87,17 @@ bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::st
         SimShot shot;
         if (item == "swap") {
             shot.swap = true;
+        } else if (item.rfind("prop:", 0) == 0) {
+            const std::string index = item.substr(5);
+            if (index.empty() || index.size() > 2 ||
+                index.find_first_not_of("0123456789") != std::string::npos) {
+                error = "prop:I takes a prop index from 0 to 99, not '" + item + "'";
+                return false;
+            }
+            shot.prop = std::stoi(index);
         } else if (!parseAngle(item, shot.angle) || shot.angle < 30 || shot.angle > 150) {
-            error = "each shot is an angle from 30 to 150 or the word swap, not '" + item + "'";
+            error =
+                "each shot is an angle from 30 to 150, the word swap or prop:I, not '" + item + "'";
             return false;
         }
         if (shots.size() >= kMaxShots) {

@@ -138,6 +138,11 @@ std::string SimResult::toJson() const {
     out += ",\"score\":" + std::to_string(score);
     out += ",\"shotsFired\":" + std::to_string(shotsFired);
     out += ",\"shotsLeft\":" + std::to_string(shotsLeft);
+    out += ",\"stars\":" + std::to_string(stars);
+    out += ",\"targetProgress\":" + std::to_string(targetProgress);
+    out += ",\"targetTotal\":" + std::to_string(targetTotal);
+    out += ",\"combosMax\":" + std::to_string(combosMax);
+    out += ",\"revives\":" + std::to_string(revives);
     out += ",\"frames\":" + std::to_string(frames);
     out += ",\"shots\":[";
     for (size_t i = 0; i < shots.size(); ++i) {
@@ -147,7 +152,9 @@ std::string SimResult::toJson() const {
                ",\"seatedKey\":" + std::to_string(s.seatedKey) +
                ",\"popped\":" + std::to_string(s.popped) +
                ",\"dropped\":" + std::to_string(s.dropped) +
-               ",\"scoreAfter\":" + std::to_string(s.scoreAfter) + "}";
+               ",\"scoreAfter\":" + std::to_string(s.scoreAfter) +
+               ",\"combo\":" + std::to_string(s.combo) +
+               ",\"targets\":" + std::to_string(s.targets) + "}";
     }
     out += "],\"cells\":[";
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -219,6 +226,8 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 // The seated shot fills a cell of its own before anything pops.
                 record.popped = std::max(0, removed + (seated ? 1 : 0) - record.dropped);
                 record.scoreAfter = GameData::getInstance()->getScore();
+                record.combo = GameData::getInstance()->getCombos();
+                record.targets = GameData::getInstance()->getTargetNumber();
                 result.shots.push_back(record);
                 pending = false;
             }
@@ -265,7 +274,15 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
             }
         } else if (!pending && next < options.shots.size() && layer->acceptsShot()) {
             const SimShot& shot = options.shots[next++];
-            if (shot.swap) {
+            if (shot.prop >= 0) {
+                // A tap on the item's picture; a locked or missing item takes none.
+                pw::Node* item = layer->propItem(shot.prop);
+                pw::Node* icon = item ? findNamed(item, "propicon") : nullptr;
+                if (icon) {
+                    pw::Size size = icon->getContentSize();
+                    touchAt(icon->convertToWorldSpace(pw::Vec2(size.width / 2, size.height / 2)));
+                }
+            } else if (shot.swap) {
                 if (!tapWidget("swapBtn")) layer->swap(nullptr, 2);
             } else {
                 double radians = shot.angle * kPi / 180;
@@ -289,6 +306,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
             break;  // nothing more to do: the list is used up and the field is still
         }
 
+        result.combosMax = std::max(result.combosMax, GameData::getInstance()->getCombos());
         snapshotCells();
         step();
     }
@@ -298,6 +316,10 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         result.result = layer->getFinishResult() == GameLayer::FINISH_WON ? "won" : "lost";
     }
     result.score = GameData::getInstance()->getScore();
+    result.targetProgress = GameData::getInstance()->getTargetNumber();
+    result.targetTotal = layer->getTargetTotal();
+    result.revives = layer->getReviveCount();
+    if (result.result == "won") result.stars = layer->getFinalStar();
     result.shotsLeft = layer->getShotsLeft();
     result.frames = frames;
     result.cells = cells;

@@ -12,6 +12,7 @@ namespace pipwick {
 struct SimShot {
     bool swap = false;
     double angle = 90;  // degrees from the launcher, 90 straight up
+    int prop = -1;      // a tap on the prop bar's item of this catalogue index
 };
 
 enum class SimRevive { Decline, Gold, Video };
@@ -32,6 +33,8 @@ struct SimShotRecord {
     int popped = 0;
     int dropped = 0;
     int scoreAfter = 0;
+    int combo = 0;    // the streak of successful shots once it settled
+    int targets = 0;  // the goal's progress once it settled
 };
 
 struct SimResult {
@@ -39,6 +42,11 @@ struct SimResult {
     int score = 0;
     int shotsFired = 0;
     int shotsLeft = 0;
+    int stars = 0;  // stars earned (a won level only)
+    int targetProgress = 0;
+    int targetTotal = 0;
+    int combosMax = 0;  // the longest streak of successful shots
+    int revives = 0;
     long frames = 0;
     std::vector<SimShotRecord> shots;
     std::vector<int> cells;
@@ -48,7 +56,8 @@ struct SimResult {
     std::string toJson() const;
 };
 
-/// Parses a comma-separated list of angles (30 to 150) and the word "swap".
+/// Parses a comma-separated list of angles (30 to 150), the word "swap" and "prop:I" (a tap
+/// on the prop of catalogue index I).
 bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::string& error);
 
 /// Plays the level the game is entering (after enterLevel) until it has finished, the list

@@ -5,6 +5,7 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ TEST(SimCommand, RefusesMalformedRequests) {
         {"--level", "1", "--shots", "150.5"},
         {"--level", "1", "--shots", "90,"},
         {"--level", "1", "--shots", ",90"},
+        {"--level", "1", "--shots", "prop:"},
+        {"--level", "1", "--shots", "prop:x"},
+        {"--level", "1", "--shots", "prop:-1"},
+        {"--level", "1", "--shots", "prop:123"},
         {"--level", "1", "--max-frames", "0"},
         {"--level", "1", "--revive", "maybe"},
         {"--level", "1", "--seed", "-1"},
@@ -80,12 +85,14 @@ TEST(SimCommand, RefusesMalformedRequests) {
 TEST(SimCommand, ShotListsReadAnglesAndSwaps) {
     std::vector<pipwick::SimShot> shots;
     std::string error;
-    ASSERT_TRUE(pipwick::parseShotList("30, 90.5,swap,150", shots, error)) << error;
-    ASSERT_EQ(shots.size(), 4u);
+    ASSERT_TRUE(pipwick::parseShotList("30, 90.5,swap,150,prop:3", shots, error)) << error;
+    ASSERT_EQ(shots.size(), 5u);
     EXPECT_EQ(shots[0].angle, 30);
     EXPECT_EQ(shots[1].angle, 90.5);
     EXPECT_TRUE(shots[2].swap);
     EXPECT_EQ(shots[3].angle, 150);
+    EXPECT_EQ(shots[3].prop, -1);
+    EXPECT_EQ(shots[4].prop, 3);
     EXPECT_TRUE(pipwick::parseShotList("", shots, error));
     EXPECT_TRUE(shots.empty());
 }
@@ -136,4 +143,35 @@ TEST(SimCommand, StopsWhenTheListRunsOutOrTheFramesDo) {
     EXPECT_EQ(v["result"].asString(), "unfinished");
     EXPECT_EQ(v["frames"].asInt(), 10);
     EXPECT_EQ(v["shotsFired"].asInt(), 0);
+}
+
+// A won level reports its stars, the goal's progress against its total and the streaks; the
+// per-shot streak never exceeds the longest one.
+TEST(SimCommand, ReportsStarsGoalAndStreaks) {
+    std::string list;
+    for (int i = 0; i < 80; ++i)
+        list += (i ? "," : "") + std::to_string(60 + (i * 37) % 61);
+    std::string out;
+    ASSERT_EQ(run({"sim", "--level", "2", "--skip-tutorial", "--shots", list}, out), 0);
+    Json::Value v = parse(out);
+    ASSERT_EQ(v["result"].asString(), "won") << out;
+    EXPECT_GE(v["stars"].asInt(), 1);
+    EXPECT_LE(v["stars"].asInt(), 3);
+    EXPECT_GT(v["targetTotal"].asInt(), 0);
+    EXPECT_GE(v["targetProgress"].asInt(), v["targetTotal"].asInt());
+    EXPECT_EQ(v["revives"].asInt(), 0);
+    int longest = 0;
+    for (const Json::Value& s : v["shots"]) {
+        ASSERT_TRUE(s.isMember("combo") && s.isMember("targets"));
+        longest = std::max(longest, s["combo"].asInt());
+    }
+    EXPECT_GE(v["combosMax"].asInt(), longest);
+    EXPECT_GT(v["combosMax"].asInt(), 0);
+
+    // A lost level earns no stars; declining the revive counts none.
+    ASSERT_EQ(run({"sim", "--level", "1", "--skip-tutorial", "--shots", list}, out), 0);
+    v = parse(out);
+    ASSERT_EQ(v["result"].asString(), "lost") << out;
+    EXPECT_EQ(v["stars"].asInt(), 0);
+    EXPECT_LT(v["targetProgress"].asInt(), v["targetTotal"].asInt());
 }
