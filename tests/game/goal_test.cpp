@@ -81,6 +81,23 @@ TEST_F(Goals, EachKindCountsItsOwnTargets) {
     }
 }
 
+TEST_F(Goals, GoalMetOnlyWhenTheProgressReachesTheTarget) {
+    start({{52, 52, 1, 1, 1, 1, 1, 1, 1, 1}}, 52, 2);
+    goal->gameState = kStatePlay;
+    layer->collectBubble(0, 0);
+    layer->targetCheck();
+    EXPECT_EQ(layer->getGameState(), kStatePlay);
+    layer->collectBubble(0, 1);
+    layer->targetCheck();
+    EXPECT_EQ(layer->getGameState(), 12);
+
+    // A level that counts nothing is not won by its goal (only by clearing the field).
+    start({{52, 52, 1, 1, 1, 1, 1, 1, 1, 1}}, 52, 0);
+    goal->gameState = kStatePlay;
+    layer->targetCheck();
+    EXPECT_EQ(layer->getGameState(), kStatePlay);
+}
+
 TEST_F(Goals, CreaturesGoToNonColourCellsAlongTheStride) {
     std::vector<std::vector<int>> rows(9, std::vector<int>(10, 1));
     rows[0][4] = kStone;

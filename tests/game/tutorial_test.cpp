@@ -1,0 +1,95 @@
+// Tutorial steps on the play screen: the overlay opens when its level starts, lets only the
+// expected touches through, ignores the back key, and hands play back when it closes.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/board/Tutorial.h"
+#include "tests/game/play_fixture.h"
+
+namespace {
+
+using playtest::Fixture;
+using playtest::Level;
+
+Level plainLevel() {
+    Level l;
+    l.grid = playtest::rowsOf(5, 1);
+    for (size_t i = 0; i < l.grid.size(); i += 2)
+        l.grid[i] = 2;
+    return l;
+}
+
+Tutorial* overlay() {
+    pw::Scene* scene = pw::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<Tutorial*>(scene->getChildByTag(123)) : nullptr;
+}
+
+class Tutorials : public ::testing::Test {
+protected:
+    // Opens level `number` with its tutorial steps and waits for its overlay.
+    void open(int number) {
+        layer = f.open(h, number, true);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(h.stepUntil([] { return overlay() != nullptr; }, 60 * 20));
+        EXPECT_EQ(layer->getGameState(), GameLayer::STATE_TUTORIAL);
+        h.stepSeconds(2);  // the panel has shown
+    }
+    static bool closed() { return overlay() == nullptr; }
+
+    Fixture f{{plainLevel(), plainLevel()}};
+    pwtest::Harness h{f.options()};
+    GameLayer* layer = nullptr;
+};
+
+TEST_F(Tutorials, TheFirstStepHandsItsTouchToTheScreenAsAShot) {
+    open(1);
+    ASSERT_EQ(overlay()->getId(), 0);
+    EXPECT_TRUE(h.pressBack());  // taken by the overlay and nothing happens
+    EXPECT_FALSE(layer->isPaused());
+    h.step();
+    ASSERT_NE(overlay(), nullptr);
+
+    const int shots = layer->getShotsLeft();
+    h.tap(pw::Vec2(240, 600));
+    EXPECT_EQ(layer->getGameState(), GameLayer::STATE_PLAY);
+    ASSERT_TRUE(h.stepUntil(closed, 60));
+    ASSERT_TRUE(h.stepUntil([&] { return layer->acceptsShot(); }, 60 * 10));
+    EXPECT_EQ(layer->getShotsLeft(), shots - 1);
+}
+
+TEST_F(Tutorials, TouchesOutsideTheHighlightAreSwallowed) {
+    open(2);  // the swap step points at the seat
+    Tutorial* t = overlay();
+    ASSERT_EQ(t->getId(), 1);
+    const pw::Rect area = t->getTouchArea();
+    ASSERT_GT(area.size.width, 0);
+    const int launcher = layer->getShootBubbleType();
+    const int seat = layer->getNextBubble() ? layer->getNextBubble()->getType() : -1;
+
+    h.tap(pw::Vec2(area.getMidX() + 200, area.getMidY() + 300));
+    h.step(10);
+    EXPECT_EQ(overlay(), t);
+    EXPECT_EQ(t->getCurrentStep(), 0);
+    EXPECT_EQ(layer->getGameState(), GameLayer::STATE_TUTORIAL);
+    EXPECT_EQ(layer->getShootBubbleType(), launcher);
+
+    h.tap(pw::Vec2(area.getMidX(), area.getMidY()));
+    EXPECT_EQ(layer->getShootBubbleType(), seat);  // the step's touch swaps
+    ASSERT_TRUE(h.stepUntil(closed, 60));
+    EXPECT_EQ(layer->getGameState(), GameLayer::STATE_PLAY);
+}
+
+TEST_F(Tutorials, ADoneStepIsNotShownAgain) {
+    layer = f.open(h, 1, true);
+    ASSERT_NE(layer, nullptr);
+    GameConfig* config = GameConfig::getInst();
+    EXPECT_EQ(config->checkTutorial(0), 0);
+    for (TutorialData& t : config->tutorials)
+        if (t.trigger == 0) t.done = true;
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+}  // namespace
