@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/input/Touch.h"
@@ -59,6 +60,9 @@ void BM_PlayFrameWithShotInFlight(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
+    // The tutorial would hold the level in its own state: this is about plain play.
+    for (TutorialData& t : GameConfig::getInst()->tutorials)
+        t.done = true;
     int level = levelWithShots(30);
     GameLayer* layer = openLevel(level);
     if (!layer || !reachPlay(layer)) {
@@ -82,33 +86,42 @@ void BM_PlayFrameWithShotInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWithShotInFlight)->Unit(benchmark::kMicrosecond);
 
+// A level played for 30 shots (one with 40, so that all 30 are fired): `state.range(0)` 1 counts
+// the game's launch too, 0 the level alone (from the play scene's first frame to the finish).
 void BM_SimulateThirtyShotLevel(benchmark::State& state) {
+    const bool withLaunch = state.range(0) != 0;
     pipwick::SimOptions sim;
+    sim.skipTutorial = true;
     for (int i = 0; i < 30; ++i)
         sim.shots.push_back({false, 60.0 + (i * 37) % 61});
     for (auto _ : state) {
+        if (!withLaunch) state.PauseTiming();
         pipwick::HeadlessGame::Options options;
         options.searchPaths = pipwick::resourceSearchPaths("");
-        pipwick::HeadlessGame game(options);
-        if (!game.booted() || !pipwick::finishLoading(kLoadingFrames)) {
+        auto game = std::make_unique<pipwick::HeadlessGame>(options);
+        if (!game->booted() || !pipwick::finishLoading(kLoadingFrames)) {
             state.SkipWithError("the game did not start");
             return;
         }
+        if (!withLaunch) state.ResumeTiming();
         std::string error;
-        if (!pipwick::enterLevel(levelWithShots(30), error)) {
+        if (!pipwick::enterLevel(levelWithShots(40), error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         pipwick::SimResult result;
-        if (!pipwick::playLevel(sim, game.host(), result, error)) {
+        if (!pipwick::playLevel(sim, game->host(), result, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         benchmark::DoNotOptimize(result.score);
         state.counters["frames"] = static_cast<double>(result.frames);
         state.counters["shots"] = result.shotsFired;
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SimulateThirtyShotLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulateThirtyShotLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
