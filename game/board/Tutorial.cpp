@@ -447,8 +447,13 @@ void Tutorial::playRemoveAnim() {
         panel->stopAllActions();
         panel->runAction(FadeOut::create(0.1f));
     }
+    // Play resumes only where this step still holds it: when the play screen has moved on to
+    // another step meanwhile (step 0 after step 12), this late close must not end that one.
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                   if (GameLayer* play = game()) play->gotoGamePlay();
+                                   GameLayer* play = game();
+                                   if (play && play->getGameState() == GameLayer::STATE_TUTORIAL &&
+                                       play->getTutorialIndex() == id)
+                                       play->gotoGamePlay();
                                }),
                                RemoveSelf::create()));
 }

@@ -62,6 +62,8 @@ public:
         root_.write("res/gameconfig_EN", game);
         root_.write("res/bubbleLogic", sourceFile("res/bubbleLogic"));
         root_.write("res/ui/gameLayer.ExportJson", sourceFile("res/ui/gameLayer.ExportJson"));
+        root_.write("res/ui/tutorialLayer.ExportJson",
+                    sourceFile("res/ui/tutorialLayer.ExportJson"));
     }
 
     pwtest::Harness::Options options(unsigned seed = 1) const {
