@@ -376,6 +376,7 @@ void GameLayer::loadCat(const Vec2& catPosition, const Vec2& smallCatPosition) {
     small->setScale(0.68f);
     bottom->addChild(small, 0, kSmallCreatureTag);
     playscreen::playMovement(small, "wait");
+    listenToMovements(small);  // after its "shoot" it goes back to "wait"
     auto* bar = dynamic_cast<ui::LoadingBar*>(playscreen::findNode(bottom, "energybar"));
     if (!bar) return;
     auto* copy = dynamic_cast<ui::LoadingBar*>(bar->clone());

@@ -78,8 +78,7 @@ bool GameLayer::showCombo(const Vec2& at, int count) {
             playscreen::playOnceAndRemove(praise, word);
         }
         qzGameSound::playEffect(GameData::praiseSound(level, pick));
-        if (Node* bottom = playscreen::findNode(this, "bgbottom"))
-            playscreen::playMovement(bottom->getChildByTag(6000), "p_dj_happy");
+        playCatAnim("p_dj_happy");
         if (levelData && levelData->targetType1 == BubbleType::WHEEL_HUB && wheelCentre &&
             wheelCentre->type > 0 && wheelCentre->armature)
             playscreen::playMovement(wheelCentre->armature, "angry");
