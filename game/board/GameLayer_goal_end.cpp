@@ -141,6 +141,9 @@ void GameLayer::updateShootLastBB(float dt) {
         const Vec2 at = b->drawPosition;
         b->playEraseAnim(0, 0);
         addScore(300, at, 0, b->type);
+        // The pop plays on with the view; the bubble itself goes now.
+        bonusBubbles[i].release();
+        b->release();
         bonusBubbles.erase(bonusBubbles.begin() + long(i));
     }
 }
