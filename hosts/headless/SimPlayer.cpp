@@ -213,7 +213,13 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         }
     };
 
+    // The points of a settled shot reach the score as their numbers arrive, a little later:
+    // its score keeps counting until the next shot, or until the won level's own pops start.
+    bool scoreOpen = false;
     while (frames < options.maxFrames && !levelEnded(layer)) {
+        if (scoreOpen && layer->getGameState() <= GameLayer::STATE_WIN_POP) {
+            result.shots.back().scoreAfter = GameData::getInstance()->getScore();
+        }
         if (pending) {
             int now = occupiedCells(layer);
             removed += occupiedBefore - now;
@@ -230,6 +236,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 record.targets = GameData::getInstance()->getTargetNumber();
                 result.shots.push_back(record);
                 pending = false;
+                scoreOpen = true;
             }
         }
 
@@ -257,6 +264,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 touchAt(at);
                 if (layer->isShotInFlight()) {
                     pending = true;
+                    scoreOpen = false;
                     ++result.shotsFired;
                 }
             }
@@ -299,6 +307,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 touchAt(aim);
                 if (layer->isShotInFlight()) {
                     pending = true;
+                    scoreOpen = false;
                     ++result.shotsFired;
                 }
             }
