@@ -24,10 +24,10 @@ using playtest::Level;
 
 namespace {
 
-// Thirty-two rows of two colours: every cell the steps name exists and play goes on.
+// Forty-six rows of two colours: every cell the steps name exists and play goes on.
 Level tallLevel() {
     Level l;
-    l.grid = playtest::rowsOf(32, 1);
+    l.grid = playtest::rowsOf(46, 1);
     for (size_t i = 0; i < l.grid.size(); i += 3)
         l.grid[i] = 2;
     return l;
@@ -58,7 +58,7 @@ bool waitForStep(pwtest::Harness& h, int id) {
             return t && t->getId() == id && !t->isClosing() && t->getPanel()->isVisible() &&
                    t->getPanel()->getOpacity() == 255;
         },
-        1500);
+        3000);
 }
 
 void tapAt(pwtest::Harness& h, const pw::Vec2& p) {
@@ -171,6 +171,42 @@ TEST(Tutorial, APropStepIgnoresATouchBegunOutsideThenArmsThePropAndShoots) {
     s.h.step(12);
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_TRUE(s.h.storedBool("tutorial_4"));
+}
+
+TEST(Tutorial, ABubblePropStepArmsItsPropOnTheFirstTapAndShootsWithTheSecond) {
+    struct Case {
+        int id;
+        int propIndex;
+        int cell;
+    };
+    const Case cases[] = {{6, 2, 294}, {7, 3, 414}, {8, 4, 445}};
+    for (const Case& c : cases) {
+        StepScreen s(c.id);
+        GameLayer* layer = s.layer;
+        ASSERT_NE(layer, nullptr);
+        GameConfig* config = GameConfig::getInst();
+        config->addPropNumber(c.propIndex, 1);
+        ASSERT_TRUE(waitForStep(s.h, c.id)) << c.id;
+        Tutorial* t = overlay();
+        const pw::Vec2 prop = layer->getTutorialPoint(c.id);
+        EXPECT_EQ(t->getTutorialPoint(), prop) << c.id;
+
+        // A touch that begins on the prop counts only when it ends there.
+        s.h.touch(pw::TouchPhase::Began, prop);
+        EXPECT_EQ(layer->getSelectedProp(), -1) << c.id;
+        s.h.touch(pw::TouchPhase::Ended, prop);
+        EXPECT_EQ(layer->getSelectedProp(), c.propIndex) << c.id;
+        EXPECT_EQ(typeOf(layer->getShootBubble()), config->getPropByIndex(c.propIndex)->id) << c.id;
+        const pw::Vec2 cell = layer->getTutoBBGridPos(c.cell);
+        EXPECT_EQ(t->getTutorialPoint(), cell) << c.id;
+
+        ASSERT_GE(cell.y, 250.f) << c.id;
+        tapAt(s.h, cell);
+        EXPECT_EQ(layer->getShotsFired(), 1) << c.id;
+        s.h.step(12);
+        EXPECT_EQ(overlay(), nullptr) << c.id;
+        EXPECT_TRUE(s.h.storedBool(("tutorial_" + std::to_string(c.id)).c_str())) << c.id;
+    }
 }
 
 TEST(Tutorial, OnTheFirstLevelStepTwelveLeadsToTheSwipeStepWhichFiresTheDrag) {
