@@ -11,6 +11,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
@@ -29,6 +30,44 @@ float windowWidth() {
 }
 float windowHeight() {
     return Director::getInstance()->getWinSize().height;
+}
+
+// Sets `text` on a label centred in its parent, broken at spaces into lines that stay inside
+// the parent (10 units clear of each side); a word wider than a line keeps a line of its own.
+void setWrappedText(Node* node, const std::string& text) {
+    auto* label = dynamic_cast<ui::TextBase*>(node);
+    if (!label) {
+        playscreen::setText(node, text);
+        return;
+    }
+    const Node* parent = label->getParent();
+    const float scale = label->getScaleX() > 0 ? label->getScaleX() : 1;
+    float room = 0;
+    if (parent) {
+        const float x = label->getPositionX();
+        room = (2 * std::min(x, parent->getContentSize().width - x) - 20) / scale;
+    }
+    auto fits = [&](const std::string& line) {
+        label->setString(line);
+        return label->getContentSize().width <= room;
+    };
+    std::string wrapped, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (line.empty() || fits(line + " " + word)) {
+            line += (line.empty() ? "" : " ") + word;
+        } else {
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+            line = word;
+        }
+    }
+    if (!line.empty()) wrapped += (wrapped.empty() ? "" : "\n") + line;
+    label->setString(room > 0 ? wrapped : text);
 }
 
 }  // namespace
@@ -157,13 +196,13 @@ void Tutorial::setPanelText(int index) {
         if (type1) type1->setVisible(false);
         if (type2) type2->setVisible(true);
         Node* label = playscreen::findNode(type2, "tutoText");
-        playscreen::setText(label, text);
         if (label) label->setScale(0.9f);
+        setWrappedText(label, text);
         if (!image.empty()) playscreen::loadFrame(playscreen::findNode(type2, "bubble"), image);
     } else {
         if (type2) type2->setVisible(false);
         if (type1) type1->setVisible(true);
-        playscreen::setText(type1, text);
+        setWrappedText(type1, text);
     }
 }
 

@@ -66,6 +66,13 @@ void tapAt(pwtest::Harness& h, const pw::Vec2& p) {
     h.touch(pw::TouchPhase::Ended, p);
 }
 
+// A label's text read as one line.
+std::string oneLine(pw::Node* label) {
+    std::string text = playscreen::getText(label);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 int typeAt(GameLayer* layer, int key) {
     const bubble* b = layer->getBubble(key);
     return b ? b->type : 0;
@@ -265,7 +272,7 @@ TEST(Tutorial, OnTheLevelWithIdTwoTheFirstShotOpensTheEnergyBombStep) {
     EXPECT_EQ(t->getTutorialPoint(), cell);
     s.h.stepSeconds(1.1f);
     EXPECT_TRUE(t->getPanel()->isVisible());
-    EXPECT_EQ(playscreen::getText(playscreen::findNode(t->getPanel(), "tutorialType1")),
+    EXPECT_EQ(oneLine(playscreen::findNode(t->getPanel(), "tutorialType1")),
               GameConfig::getInst()->getTutorialDataById(9)->texts.at(1));
     tapAt(s.h, cell);
     EXPECT_EQ(layer->getShotsFired(), 2);
@@ -296,7 +303,12 @@ TEST(Tutorial, ThePanelShowsTheStyleOfTheStep) {
         const TutorialData* record = GameConfig::getInst()->getTutorialDataById(c.id);
         EXPECT_TRUE(playscreen::findNode(panel, c.shown)->isVisible()) << c.id;
         EXPECT_FALSE(playscreen::findNode(panel, c.hidden)->isVisible()) << c.id;
-        EXPECT_EQ(playscreen::getText(playscreen::findNode(panel, c.label)), record->texts.at(0))
+        // The text is the step's, broken into lines that stay inside the panel.
+        pw::Node* label = playscreen::findNode(panel, c.label);
+        EXPECT_EQ(oneLine(label), record->texts.at(0)) << c.id;
+        EXPECT_NE(playscreen::getText(label).find('\n'), std::string::npos) << c.id;
+        EXPECT_LE(label->getContentSize().width * label->getScaleX(),
+                  label->getParent()->getContentSize().width - 20)
             << c.id;
     }
 }
