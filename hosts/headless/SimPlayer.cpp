@@ -26,6 +26,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kAimReach = 300.f;
+// A shot whose touch fires nothing this many frames in a row is given up.
+constexpr int kMaxRefusals = 600;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTutorialTag = 123;
 constexpr long kTutorialReadFrames = 120;  // a step's panel is up and read
@@ -216,6 +218,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
     // The points of a settled shot reach the score as their numbers arrive, a little later:
     // its score keeps counting until the next shot, or until the won level's own pops start.
     bool scoreOpen = false;
+    int refusals = 0;  // frames in a row the play state took a shot's touch without firing
     while (frames < options.maxFrames && !levelEnded(layer)) {
         if (scoreOpen && layer->getGameState() <= GameLayer::STATE_WIN_POP) {
             result.shots.back().scoreAfter = GameData::getInstance()->getScore();
@@ -280,7 +283,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 }
                 if (!tapWidget("addbtn")) layer->continuiCallBack(nullptr, 2);
             }
-        } else if (!pending && next < options.shots.size() && layer->acceptsShot()) {
+        } else if (!pending && !tutorial && next < options.shots.size() && layer->acceptsShot()) {
             const SimShot& shot = options.shots[next++];
             if (shot.prop >= 0) {
                 // A tap on the item's picture; a locked or missing item takes none.
@@ -309,9 +312,12 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                     pending = true;
                     scoreOpen = false;
                     ++result.shotsFired;
+                    refusals = 0;
+                } else if (++refusals < kMaxRefusals) {
+                    --next;  // the screen took the touch for something else: try again
                 }
             }
-        } else if (!pending && next >= options.shots.size() && layer->acceptsShot()) {
+        } else if (!pending && !tutorial && next >= options.shots.size() && layer->acceptsShot()) {
             break;  // nothing more to do: the list is used up and the field is still
         }
 

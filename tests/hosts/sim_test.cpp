@@ -138,6 +138,11 @@ TEST(SimCommand, StopsWhenTheListRunsOutOrTheFramesDo) {
     EXPECT_EQ(v["result"].asString(), "unfinished");
     EXPECT_EQ(v["shotsFired"].asInt(), 2);
 
+    // Level 2 opens with a tutorial step: the listed shots wait for it to go, none is lost.
+    ASSERT_EQ(run({"sim", "--level", "2", "--shots", "90,80,100"}, out), 0);
+    v = parse(out);
+    EXPECT_GE(v["shotsFired"].asInt(), 3);
+
     ASSERT_EQ(run({"sim", "--level", "1", "--max-frames", "10"}, out), 0);
     v = parse(out);
     EXPECT_EQ(v["result"].asString(), "unfinished");
