@@ -77,7 +77,7 @@ void BM_PopAndFall(benchmark::State& state) {
             field->place(key, key / pwtest::ShotsTest::kCols / 2 % 5 + 1);
         }
         field->layer->getEraseList().clear();
-        field->harness.stepSeconds(2);  // the last round's pops and falls end
+        field->harness.stepSeconds(2);              // the last round's pops and falls end
         field->layer->stepPhysicsWorld(1.0f / 60);  // the new bodies join the world
         state.ResumeTiming();
 
@@ -90,5 +90,32 @@ void BM_PopAndFall(benchmark::State& state) {
     state.counters["fell"] = static_cast<double>(fell);
 }
 BENCHMARK(BM_PopAndFall)->Unit(benchmark::kMicrosecond);
+
+// The shot's share of a play frame (the world's step, flight, guide line, every bubble's update,
+// the settlement and the anchors) while a shot flies; each settled shot is followed by another.
+void BM_FrameWithShotInFlight(benchmark::State& state) {
+    // The screen's field full down to the dead line: 11 rows of 10, laid out afresh every ten
+    // shots.
+    auto field = std::make_unique<pwtest::ShotsTest>();
+    int shots = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        if (!field->layer->isShotInFlight()) {
+            state.PauseTiming();
+            if (shots % 10 == 0) {
+                field->emptyBoard(11, 30);
+                for (int key = 0; key < 110; ++key)
+                    field->place(key, key / 10 / 2 % 5 + 1);
+            }
+            field->load(1 + shots % 5, 2);
+            field->fireAt(60.f + static_cast<float>((shots++ * 23) % 61));
+            state.ResumeTiming();
+        }
+        field->frame();
+        ++frames;
+    }
+    state.counters["framesPerShot"] = shots ? static_cast<double>(frames) / shots : 0;
+}
+BENCHMARK(BM_FrameWithShotInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
