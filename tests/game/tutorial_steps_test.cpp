@@ -125,6 +125,10 @@ TEST(Tutorial, TheSwapStepCutsItsWindowAroundTheSeatAndIsNotRemembered) {
     const int height = picture->getHeight();
     EXPECT_EQ(picture->getPixel(5, 5).a, 166);
     EXPECT_LT(picture->getPixel(int(seat.x), height - int(seat.y)).a, 100);
+    // The overlay layer itself is clear; what it holds is drawn in full.
+    EXPECT_EQ(t->getOpacity(), 0);
+    for (pw::Node* shown : {t->getDarkOverlay(), t->getFinger(), t->getPanel()})
+        EXPECT_EQ(shown->getDisplayedOpacity(), 255);
 
     // A swallowed touch makes no click; the accepted one does.
     const size_t before = clicks(s.h);
