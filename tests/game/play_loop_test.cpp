@@ -260,3 +260,22 @@ TEST(PlayLoop, OutOfShotsOffersTheReviveUntilTheSixthTime) {
     EXPECT_TRUE(layer->isFinished());
     EXPECT_FALSE(layer->isUpdateScheduled());  // lost at once: the finish ran
 }
+
+TEST(PlayLoop, ATouchDuringTheBoardEntryEndsItAtOnce) {
+    Level l;
+    l.grid = playtest::rowsOf(12, 1);
+    Fixture f({l});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(
+        h.stepUntil([&] { return layer->getGameState() == GameLayer::STATE_BOARD_IN; }, 2000));
+    h.step(30);  // the goal banner has flown off
+    ASSERT_EQ(layer->getGameState(), GameLayer::STATE_BOARD_IN);
+    ASSERT_LT(lowestHome(layer), 310 + 300.f);  // still on its way up
+    h.tap(pw::Vec2(240, 500));
+    EXPECT_GT(lowestHome(layer), 310 + 300.f);
+    h.step();
+    EXPECT_GT(layer->getGameState(), GameLayer::STATE_BOARD_IN);
+    EXPECT_EQ(layer->getShotsFired(), 0);  // the touch fired nothing
+}
