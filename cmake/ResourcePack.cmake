@@ -37,7 +37,7 @@ add_dependencies(pack art)
 # asks for one test program alone (the bridge's thread tests) skips the art and pack steps,
 # which would otherwise run the generators under the sanitizer; the default target still
 # makes the pack.
-foreach(_user game_tests hosts_tests pipwick_bench pipwick-desktop desktop_tests)
+foreach(_user game_tests hosts_tests pipwick_bench pipwick-desktop desktop_tests pipwick_jni)
   if(TARGET ${_user})
     if(NOT PIPWICK_SANITIZE MATCHES "thread")
       add_dependencies(${_user} pack)

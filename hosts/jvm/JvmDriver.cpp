@@ -8,12 +8,13 @@
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/bridge/qzGameJava.h"
+#include "game/data/GameConfig.h"
 #include "hosts/jvm/qzGameJniHost.h"
 
 extern "C" {
 
 /// Launches the game as the phone does, on a 480 x 800 frame, with resources found under
-/// `resourceDir` (the folder holding res/) and saved state in `writableDir`.
+/// `resourceDir` (the folder holding the pack "dat" or res/) and saved state in `writableDir`.
 JNIEXPORT void JNICALL Java_com_GameJavaHelper_nativeInit(JNIEnv* env, jclass, jstring resourceDir,
                                                           jstring writableDir) {
     pw::FileUtils* files = pw::FileUtils::getInstance();
@@ -58,6 +59,12 @@ JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeStatistics(JNIEnv* env, jcl
 
 JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeLastSignStatus(JNIEnv*, jclass) {
     return qzGameJavaCallControl::getInst()->getLastSignStatus();
+}
+
+/// How many levels the game read from its resources (0 when it found none).
+JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeLevelCount(JNIEnv*, jclass) {
+    GameConfig* config = GameConfig::getInst();
+    return config ? config->TotalLevel : 0;
 }
 
 }  // extern "C"

@@ -62,6 +62,7 @@ public final class GameJavaHelper {
     static native int nativeAdStatus(int kind);
     static native int nativeStatistics(String name, String value, int val1, int val2);
     static native int nativeLastSignStatus();
+    static native int nativeLevelCount();
 
     // ---- what the host received -----------------------------------------------------------
 

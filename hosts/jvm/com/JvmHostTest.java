@@ -19,6 +19,7 @@ public final class JvmHostTest {
         try {
             GameJavaHelper.nativeInit(args.length > 0 ? args[0] : ".", writable + "/");
             launchEventsComeFirst();
+            check("levels read from the resources", GameJavaHelper.nativeLevelCount() > 0);
             steps(60);
             GameJavaHelper.nativeTouch(240, 400);
             steps(2);
