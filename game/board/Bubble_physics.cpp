@@ -94,7 +94,11 @@ void bubble::addB2Joint(b2Body* anchor, bool replace) {
     b2DistanceJointDef def;
     def.bodyA = anchor;
     def.bodyB = physicsBody;
-    def.localAnchorA = anchor->GetLocalPoint(toMeters(homePosition));
+    // Box2D keeps every distance spring at least b2_linearSlop long, and a spring whose two
+    // ends coincide can never count as settled, which would keep the whole field from ever
+    // falling asleep. The spring is therefore hung that rest length above the cell: a bubble
+    // at home is exactly at rest, and the field sleeps once it is still.
+    def.localAnchorA = anchor->GetLocalPoint(toMeters(homePosition) + b2Vec2(0, b2_linearSlop));
     def.localAnchorB.SetZero();
     def.length = 0;
     def.minLength = 0;

@@ -35,9 +35,10 @@ void drawColors(int (&colors)[kLevelClasses]) {
 // in that class's colour, anything else as it is.
 int cellType(int value, const int* colors) {
     if (value >= 1 && value <= kLevelClasses) return colors[value - 1];
-    int painter = value - BubbleType::ROW_PAINTER_BASE;
-    if (painter >= 1 && painter <= kLevelClasses) {
-        return colors[painter - 1] + BubbleType::ROW_PAINTER_BASE;
+    // Compared before subtracting: a level file may hold any integer.
+    if (value > BubbleType::ROW_PAINTER_BASE &&
+        value <= BubbleType::ROW_PAINTER_BASE + kLevelClasses) {
+        return colors[value - BubbleType::ROW_PAINTER_BASE - 1] + BubbleType::ROW_PAINTER_BASE;
     }
     return value;
 }

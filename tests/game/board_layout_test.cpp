@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "tests/game/board_fixture.h"
@@ -114,6 +115,23 @@ TEST_F(Layout, WheelLevelsHangTheFieldFromItsCentre) {
         EXPECT_EQ(b->physicsFixture->GetBody(), layer->getWheelBody());
         EXPECT_EQ(b->springJoint, nullptr);
     }
+}
+
+TEST_F(Layout, AnyIntegerOfALevelFileLaysOutWithoutHarm) {
+    const int lowest = std::numeric_limits<int>::min();
+    const int highest = std::numeric_limits<int>::max();
+    // Cells: the extremes, a negative value, the values either side of the row painters.
+    layOut({{lowest, highest, -5, 16, 22, 0, 3}}, 0,
+           {{501, lowest, highest, -1, 1, 40, 1 << 30}, {lowest, 1}, {highest}, {}});
+    std::vector<int> types = allTypes();
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 6), (Keys{0, highest, 0, 16, 22, 0}));
+    EXPECT_EQ(layer->getInitialBubbleCount(), 4);
+    EXPECT_EQ(layer->getBubble(1)->sprite, nullptr);  // no record: no view
+    // Only the key on the board carries a cover; a cover type without a record has no view.
+    Keys covers;
+    for (const BubbleVirtual* o : layer->getBubble(1)->overlayList)
+        covers.push_back(o->type);
+    EXPECT_EQ(covers, (Keys{501, 0}));
 }
 
 TEST_F(Layout, ClearingLeavesAnEmptyMap) {

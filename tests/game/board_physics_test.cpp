@@ -265,6 +265,33 @@ TEST_F(Physics, ASpringPullsADisplacedBubbleHome) {
     EXPECT_EQ(world()->GetJointCount(), 0);
 }
 
+TEST_F(Physics, AFieldAtRestFallsAsleepWhereItHangs) {
+    // Three rows, every bubble on its spring, touching its neighbours and the top line (the
+    // last column is left out: in a shifted row it would reach into the wall).
+    layOut(std::vector<std::vector<int>>(3, std::vector<int>(kCols - 1, 6)));
+    std::vector<bubble*> field;
+    for (int k = 0; k < layer->getCellCount(); ++k) {
+        if (layer->getBubble(k)->type > 0) field.push_back(hang(k));
+    }
+    for (int i = 0; i < 6 * 60; ++i)
+        layer->stepPhysicsWorld(1.f / 60);
+    int awake = 0;
+    for (bubble* b : field) {
+        awake += b->physicsBody->IsAwake() ? 1 : 0;
+        b->update(0);
+        EXPECT_LT(b->drawPosition.distance(b->homePosition), 0.25f) << b->mapKey;
+    }
+    EXPECT_EQ(awake, 0);
+
+    // A shot that reaches the sleeping field is stopped by it and wakes what it touches.
+    bubble* shot = fire(3, {240, 300}, {0, 1});
+    ASSERT_TRUE(run(120, [&] { return !contains(layer->getMovingList(), shot); }));
+    ASSERT_TRUE(contains(layer->getLandedList(), shot));
+    const int hit = shot->targetKey;
+    ASSERT_TRUE(layer->isValidKey(hit));
+    EXPECT_TRUE(layer->getBubble(hit)->physicsBody->IsAwake());
+}
+
 TEST_F(Physics, ABoardGivesItsBodiesBackToItsOwnWorld) {
     layOut({{6, 6, 6}});
     hang(0);
