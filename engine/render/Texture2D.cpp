@@ -21,23 +21,36 @@ Texture2D* Texture2D::createWithPNG(const std::vector<unsigned char>& bytes) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
+    bool sane =
+        image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide;
+    png_image_free(&image);
+    if (!sane) return nullptr;
     auto* tex = new Texture2D();
     tex->width_ = static_cast<int>(image.width);
     tex->height_ = static_cast<int>(image.height);
-    tex->pixels_.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, tex->pixels_.data(), 0, nullptr)) {
-        png_image_free(&image);
-        delete tex;
-        return nullptr;
-    }
+    tex->png_ = bytes;
     tex->autorelease();
     return tex;
+}
+
+void Texture2D::decodePNG() const {
+    std::vector<unsigned char> bytes;
+    bytes.swap(png_);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    bool ok = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) &&
+              static_cast<int>(image.width) == width_ && static_cast<int>(image.height) == height_;
+    if (ok) {
+        image.format = PNG_FORMAT_RGBA;
+        ok = png_image_finish_read(&image, nullptr, pixels_.data(), 0, nullptr);
+    }
+    png_image_free(&image);
+    if (!ok) {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+        log("picture '%s' has damaged data; shown transparent", name_.c_str());
+    }
 }
 
 Texture2D* Texture2D::create(int width, int height, const Color4B& fill) {
@@ -62,12 +75,14 @@ Texture2D* Texture2D::createOwned(int width, int height, const Color4B& fill) {
 
 Color4B Texture2D::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    decode();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::setPixel(int x, int y, const Color4B& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    decode();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -77,6 +92,7 @@ void Texture2D::setPixel(int x, int y, const Color4B& c) {
 
 std::vector<unsigned char> Texture2D::encodePNG() const {
     if (width_ == 0 || height_ == 0) return {};
+    decode();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -15,7 +15,10 @@ namespace pw {
 
 class Texture2D : public Ref {
 public:
-    /// Decodes a PNG file held in memory; nullptr when it is not a readable PNG.
+    /// A PNG file held in memory; nullptr when its header is not a readable PNG of a sane
+    /// size. The pixels are decoded on first use, so a program that never draws (the headless
+    /// driver) never pays for decoding; a picture whose data turns out damaged then reads as
+    /// transparent, with a log line.
     static Texture2D* createWithPNG(const std::vector<unsigned char>& bytes);
     /// A texture of the given size, filled with `fill` (autoreleased).
     static Texture2D* create(int width, int height, const Color4B& fill = Color4B(0, 0, 0, 0));
@@ -26,9 +29,15 @@ public:
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::vector<uint8_t>& getPixels() const {
+        decode();
+        return pixels_;
+    }
     /// Writable pixels; call markChanged() after changing them.
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        decode();
+        return pixels_;
+    }
     void markChanged() { ++version_; }
     uint64_t getVersion() const { return version_; }
     Color4B getPixel(int x, int y) const;
@@ -52,9 +61,16 @@ public:
 
 private:
     Texture2D() = default;
+    /// Turns the PNG bytes still held into pixels (a no-op once done).
+    void decode() const {
+        if (!png_.empty()) decodePNG();
+    }
+    void decodePNG() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<unsigned char> png_;  // the file, until its pixels are first needed
     uint64_t version_ = 1;
     std::string name_;
     mutable BackendCache cache_;
