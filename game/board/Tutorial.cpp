@@ -33,7 +33,7 @@ float windowHeight() {
 }
 
 // Sets `text` on a label centred in its parent, broken at spaces into lines that stay inside
-// the parent (10 units clear of each side); a word wider than a line keeps a line of its own.
+// the parent (20 units clear of each side, inside its border); a word wider than a line keeps a line of its own.
 void setWrappedText(Node* node, const std::string& text) {
     auto* label = dynamic_cast<ui::TextBase*>(node);
     if (!label) {
@@ -45,7 +45,7 @@ void setWrappedText(Node* node, const std::string& text) {
     float room = 0;
     if (parent) {
         const float x = label->getPositionX();
-        room = (2 * std::min(x, parent->getContentSize().width - x) - 20) / scale;
+        room = (2 * std::min(x, parent->getContentSize().width - x) - 40) / scale;
     }
     auto fits = [&](const std::string& line) {
         label->setString(line);

@@ -312,7 +312,7 @@ TEST(Tutorial, ThePanelShowsTheStyleOfTheStep) {
         EXPECT_EQ(oneLine(label), record->texts.at(0)) << c.id;
         EXPECT_NE(playscreen::getText(label).find('\n'), std::string::npos) << c.id;
         EXPECT_LE(label->getContentSize().width * label->getScaleX(),
-                  label->getParent()->getContentSize().width - 20)
+                  label->getParent()->getContentSize().width - 40)
             << c.id;
     }
 }
