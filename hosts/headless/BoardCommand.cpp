@@ -20,7 +20,7 @@ namespace pipwick {
 
 namespace {
 
-const char* const kOptions[] = {"level", "seed", "res"};
+const std::vector<std::string> kOptions = {"level", "seed", "res"};
 constexpr float kBoardTopY = 800;  // the reference screen
 
 int usage(const std::string& problem) {
@@ -64,15 +64,8 @@ void printBoard(const GameLayer& board) {
 }  // namespace
 
 int boardCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) != 0) continue;
-        std::string name =
-            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
-        bool known = false;
-        for (const char* o : kOptions)
-            known = known || name == o;
-        if (!known) return usage("unknown option --" + name);
-    }
+    std::string unknown = CommandLine::unknownOption(args, kOptions);
+    if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
     auto cl = CommandLine::parse(args, {}, error);
     if (!cl) return usage(error);
@@ -81,14 +74,11 @@ int boardCommand(const std::vector<std::string>& args) {
     bool ok = true;
     std::optional<long> level = cl->getInt("level", ok);
     if (!ok || !level || *level < 1) return usage("--level takes a level number from 1");
-    std::optional<long> seed = cl->getInt("seed", ok);
-    if (!ok || (seed && (*seed < 0 || *seed > 0xffffffffL))) {
-        return usage("--seed takes a number from 0 to 4294967295");
-    }
-    unsigned seedValue = seed ? static_cast<unsigned>(*seed) : 1u;
+    unsigned seed = 1;
+    if (!cl->getSeed(seed, error)) return usage(error);
 
     HeadlessGame::Options options;
-    options.seed = seedValue;
+    options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) {
@@ -122,7 +112,7 @@ int boardCommand(const std::vector<std::string>& args) {
     int status = 0;
     if (board->initializeBubbleMap(pw::Rect(0, 200, 480, kBoardTopY - 200), 2 * radius)) {
         board->resetWorld();
-        pw::seedGameRandom(seedValue);
+        pw::seedGameRandom(seed);
         board->initGameMap();
         printBoard(*board);
     } else {

@@ -55,4 +55,26 @@ std::optional<long> CommandLine::getInt(const std::string& name, bool& ok) const
     return v;
 }
 
+bool CommandLine::getSeed(unsigned& seed, std::string& error) const {
+    bool ok = true;
+    std::optional<long> value = getInt("seed", ok);
+    if (!ok || (value && (*value < 0 || *value > 0xffffffffL))) {
+        error = "--seed takes a number from 0 to 4294967295";
+        return false;
+    }
+    seed = value ? static_cast<unsigned>(*value) : 1u;
+    return true;
+}
+
+std::string CommandLine::unknownOption(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& known) {
+    for (const std::string& a : args) {
+        if (a.rfind("--", 0) != 0) continue;
+        std::string name =
+            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
+        if (std::find(known.begin(), known.end(), name) == known.end()) return name;
+    }
+    return "";
+}
+
 }  // namespace pipwick

@@ -21,6 +21,13 @@ public:
     /// The option as an integer; std::nullopt when absent; `ok` false when not a number.
     std::optional<long> getInt(const std::string& name, bool& ok) const;
     const std::vector<std::string>& positional() const { return positional_; }
+    /// The --seed option into `seed` (1 when absent); false and `error` set when it is not a
+    /// number from 0 to 4294967295.
+    bool getSeed(unsigned& seed, std::string& error) const;
+
+    /// The name of the first "--name" in args that `known` does not list; empty when none.
+    static std::string unknownOption(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& known);
 
 private:
     std::map<std::string, std::string> values_;

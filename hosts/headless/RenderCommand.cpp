@@ -27,7 +27,8 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const char* const kOptions[] = {"screen", "level", "seed", "res", "frames", "out", "size"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",
+                                           "frames", "out",   "size"};
 
 struct Screen {
     const char* name;
@@ -91,15 +92,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int renderCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) != 0) continue;
-        std::string name =
-            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
-        bool known = false;
-        for (const char* o : kOptions)
-            known = known || name == o;
-        if (!known) return usage("unknown option --" + name);
-    }
+    std::string unknown = CommandLine::unknownOption(args, kOptions);
+    if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
     auto cl = CommandLine::parse(args, {}, error);
     if (!cl) return usage(error);
@@ -109,10 +103,8 @@ int renderCommand(const std::vector<std::string>& args) {
     bool ok = true;
     std::optional<long> level = cl->getInt("level", ok);
     if (!ok || (level && *level < 1)) return usage("--level takes a level number from 1");
-    std::optional<long> seed = cl->getInt("seed", ok);
-    if (!ok || (seed && (*seed < 0 || *seed > 0xffffffffL))) {
-        return usage("--seed takes a number from 0 to 4294967295");
-    }
+    unsigned seed = 1;
+    if (!cl->getSeed(seed, error)) return usage(error);
     std::optional<long> frames = cl->getInt("frames", ok);
     if (!ok || (frames && (*frames < 0 || *frames > kMaxFrames))) {
         return usage("--frames takes a number from 0 to " + std::to_string(kMaxFrames));
@@ -135,7 +127,7 @@ int renderCommand(const std::vector<std::string>& args) {
     }
 
     HeadlessGame::Options options;
-    options.seed = seed ? static_cast<unsigned>(*seed) : 1u;
+    options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);

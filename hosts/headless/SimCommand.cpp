@@ -36,8 +36,8 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const char* const kOptions[] = {"level",      "seed",   "res",          "shots",
-                                "max-frames", "revive", "skip-tutorial"};
+const std::vector<std::string> kOptions = {"level",      "seed",   "res",          "shots",
+                                           "max-frames", "revive", "skip-tutorial"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
@@ -114,15 +114,8 @@ bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::st
 }
 
 int simCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) != 0) continue;
-        std::string name =
-            a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
-        bool known = false;
-        for (const char* o : kOptions)
-            known = known || name == o;
-        if (!known) return usage("unknown option --" + name);
-    }
+    std::string unknown = CommandLine::unknownOption(args, kOptions);
+    if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
     auto cl = CommandLine::parse(args, {"skip-tutorial"}, error);
     if (!cl) return usage(error);
@@ -133,9 +126,8 @@ int simCommand(const std::vector<std::string>& args) {
     std::optional<long> level = cl->getInt("level", ok);
     if (!ok || !level || *level < 1 || *level > 100000)
         return usage("--level takes a level number from 1");
-    std::optional<long> seed = cl->getInt("seed", ok);
-    if (!ok || (seed && (*seed < 0 || *seed > 0xffffffffL)))
-        return usage("--seed takes a number from 0 to 4294967295");
+    unsigned seed = 1;
+    if (!cl->getSeed(seed, error)) return usage(error);
     std::optional<long> frames = cl->getInt("max-frames", ok);
     if (!ok || (frames && (*frames < 1 || *frames > kMaxMaxFrames)))
         return usage("--max-frames takes a number from 1 to " + std::to_string(kMaxMaxFrames));
@@ -155,7 +147,7 @@ int simCommand(const std::vector<std::string>& args) {
     sim.skipTutorial = cl->has("skip-tutorial");
 
     HeadlessGame::Options options;
-    options.seed = seed ? static_cast<unsigned>(*seed) : 1u;
+    options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
