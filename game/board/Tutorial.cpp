@@ -33,7 +33,8 @@ float windowHeight() {
 }
 
 // Sets `text` on a label centred in its parent, broken at spaces into lines that stay inside
-// the parent (20 units clear of each side, inside its border); a word wider than a line keeps a line of its own.
+// the parent (20 units clear of each side, inside its border); a word wider than a line keeps a
+// line of its own.
 void setWrappedText(Node* node, const std::string& text) {
     auto* label = dynamic_cast<ui::TextBase*>(node);
     if (!label) {
@@ -67,6 +68,7 @@ void setWrappedText(Node* node, const std::string& text) {
         }
     }
     if (!line.empty()) wrapped += (wrapped.empty() ? "" : "\n") + line;
+    label->setTextHorizontalAlignment(TextHAlignment::CENTER);  // each line centred
     label->setString(room > 0 ? wrapped : text);
 }
 
