@@ -23,6 +23,8 @@ void Clock::setFixed(std::optional<int64_t> seconds) {
     }
 }
 
-void Clock::advance(int64_t seconds) { gFixedValue.fetch_add(seconds); }
+void Clock::advance(int64_t seconds) {
+    gFixedValue.fetch_add(seconds);
+}
 
 }  // namespace pw

@@ -8,11 +8,17 @@ namespace {
 std::optional<unsigned> gStartupSeed;
 }
 
-void seedGameRandom(unsigned seed) { std::srand(seed); }
+void seedGameRandom(unsigned seed) {
+    std::srand(seed);
+}
 
-void seedGameRandomAtStartup(unsigned fallback) { std::srand(gStartupSeed.value_or(fallback)); }
+void seedGameRandomAtStartup(unsigned fallback) {
+    std::srand(gStartupSeed.value_or(fallback));
+}
 
-void setStartupSeed(std::optional<unsigned> seed) { gStartupSeed = seed; }
+void setStartupSeed(std::optional<unsigned> seed) {
+    gStartupSeed = seed;
+}
 
 EffectRandom& EffectRandom::getInstance() {
     static EffectRandom instance;

@@ -7,7 +7,9 @@ namespace pw {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refCount_; }
+void Ref::retain() {
+    ++refCount_;
+}
 
 void Ref::release() {
     assert(refCount_ > 0);
@@ -27,7 +29,8 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
-    for (Ref* obj : batch) obj->release();
+    for (Ref* obj : batch)
+        obj->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -9,8 +9,10 @@
 namespace pw {
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& kv : touches_) kv.second->release();
-    for (EventListener* l : listeners_) l->release();
+    for (auto& kv : touches_)
+        kv.second->release();
+    for (EventListener* l : listeners_)
+        l->release();
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -85,14 +87,17 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     }
     // Negative fixed priorities first, then node-bound ones from the top-most drawn node
     // down, then positive fixed priorities; ties keep the order of registration.
-    auto band = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : l->fixedPriority_ == 0 ? 1 : 2; };
+    auto band = [](const EventListener* l) {
+        return l->fixedPriority_ < 0 ? 0 : l->fixedPriority_ == 0 ? 1 : 2;
+    };
     std::stable_sort(out.begin(), out.end(), [&](const EventListener* a, const EventListener* b) {
         int ba = band(a), bb = band(b);
         if (ba != bb) return ba < bb;
         if (ba != 1) return a->fixedPriority_ < b->fixedPriority_;
         return a->node_->getDrawOrder() > b->node_->getDrawOrder();
     });
-    for (EventListener* l : out) l->retain();
+    for (EventListener* l : out)
+        l->retain();
     return out;
 }
 
@@ -138,26 +143,35 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
         }
         if (l->swallow_) swallowed = true;
     }
-    for (EventListener* l : oneByOne) l->release();
+    for (EventListener* l : oneByOne)
+        l->release();
 
     if (!swallowed) {
-        std::vector<EventListener*> allAtOnce = orderedListeners(EventListener::Type::TouchAllAtOnce);
+        std::vector<EventListener*> allAtOnce =
+            orderedListeners(EventListener::Type::TouchAllAtOnce);
         std::vector<Touch*> batch{touch};
         for (EventListener* base : allAtOnce) {
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
             if (!isLive(l)) continue;
             Event ev;
             switch (phase) {
-                case TouchPhase::Began: if (l->onTouchesBegan) l->onTouchesBegan(batch, &ev); break;
-                case TouchPhase::Moved: if (l->onTouchesMoved) l->onTouchesMoved(batch, &ev); break;
-                case TouchPhase::Ended: if (l->onTouchesEnded) l->onTouchesEnded(batch, &ev); break;
+                case TouchPhase::Began:
+                    if (l->onTouchesBegan) l->onTouchesBegan(batch, &ev);
+                    break;
+                case TouchPhase::Moved:
+                    if (l->onTouchesMoved) l->onTouchesMoved(batch, &ev);
+                    break;
+                case TouchPhase::Ended:
+                    if (l->onTouchesEnded) l->onTouchesEnded(batch, &ev);
+                    break;
                 case TouchPhase::Cancelled:
                     if (l->onTouchesCancelled) l->onTouchesCancelled(batch, &ev);
                     break;
             }
             if (ev.isStopped()) break;
         }
-        for (EventListener* l : allAtOnce) l->release();
+        for (EventListener* l : allAtOnce)
+            l->release();
     }
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
@@ -174,8 +188,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> live;
-    for (auto& kv : touches_) live.emplace_back(kv.first, kv.second->getLocation());
-    for (auto& t : live) dispatchTouch(TouchPhase::Cancelled, t.first, t.second);
+    for (auto& kv : touches_)
+        live.emplace_back(kv.first, kv.second->getLocation());
+    for (auto& t : live)
+        dispatchTouch(TouchPhase::Cancelled, t.first, t.second);
 }
 
 bool EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
@@ -193,7 +209,8 @@ bool EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
             break;
         }
     }
-    for (EventListener* l : keyboard) l->release();
+    for (EventListener* l : keyboard)
+        l->release();
     --dispatching_;
     purge();
     return stopped;

@@ -15,7 +15,8 @@ std::unordered_map<std::string, std::string> fields(const std::string& line) {
     std::unordered_map<std::string, std::string> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && line[i] == ' ')
+            ++i;
         size_t eq = line.find('=', i);
         if (eq == std::string::npos) break;
         size_t keyStart = line.rfind(' ', eq);
@@ -86,7 +87,8 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
         } else if (tag == "page") {
             int id = static_cast<int>(num(f, "id"));
             if (id < 0 || id > 63) continue;
-            if (font->pages_.size() <= static_cast<size_t>(id)) font->pages_.resize(id + 1, nullptr);
+            if (font->pages_.size() <= static_cast<size_t>(id))
+                font->pages_.resize(id + 1, nullptr);
             Texture2D* tex = TextureCache::getInstance()->addImage(folder + f["file"]);
             if (tex) tex->retain();
             if (font->pages_[id]) font->pages_[id]->release();
@@ -132,7 +134,9 @@ std::shared_ptr<BMFont> BMFontCache::get(const std::string& fntFile) {
     return font;
 }
 
-void BMFontCache::clear() { fontCache().clear(); }
+void BMFontCache::clear() {
+    fontCache().clear();
+}
 
 std::vector<uint32_t> decodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;

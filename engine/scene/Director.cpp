@@ -6,9 +6,9 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/BMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/scene/BMFont.h"
 #include "engine/scene/SpriteFrame.h"
 
 namespace pw {
@@ -75,8 +75,12 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::setFrameSize(float width, float height) {
     frameSize_ = Size(std::max(1.0f, width), std::max(1.0f, height));
@@ -93,8 +97,12 @@ void Director::updateViewScale() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::NO_BORDER: scaleX_ = scaleY_ = std::max(sx, sy); break;
-        case ResolutionPolicy::SHOW_ALL: scaleX_ = scaleY_ = std::min(sx, sy); break;
+        case ResolutionPolicy::NO_BORDER:
+            scaleX_ = scaleY_ = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            scaleX_ = scaleY_ = std::min(sx, sy);
+            break;
         case ResolutionPolicy::EXACT_FIT:
             scaleX_ = sx;
             scaleY_ = sy;
@@ -138,9 +146,13 @@ void Director::handleTouch(TouchPhase phase, int id, const Vec2& designPoint) {
     eventDispatcher_->dispatchTouch(phase, id, designPoint);
 }
 
-bool Director::handleKey(KeyCode key, bool pressed) { return eventDispatcher_->dispatchKey(key, pressed); }
+bool Director::handleKey(KeyCode key, bool pressed) {
+    return eventDispatcher_->dispatchKey(key, pressed);
+}
 
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+}
 
 void Director::drawScene() {
     if (!renderer_) return;

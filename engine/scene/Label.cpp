@@ -7,7 +7,9 @@
 
 namespace pw {
 
-Label* Label::create() { return createAutoreleased<Label>(); }
+Label* Label::create() {
+    return createAutoreleased<Label>();
+}
 
 bool Label::init() {
     anchorPoint_ = Vec2(0.5f, 0.5f);
@@ -90,8 +92,8 @@ void Label::layout() {
             PlacedGlyph pg;
             pg.page = g->page;
             pg.src = g->rect;
-            pg.dst = Rect(x + g->xOffset, top - g->yOffset - g->rect.size.height, g->rect.size.width,
-                          g->rect.size.height);
+            pg.dst = Rect(x + g->xOffset, top - g->yOffset - g->rect.size.height,
+                          g->rect.size.width, g->rect.size.height);
             if (pg.src.size.width > 0 && pg.src.size.height > 0) glyphs_.push_back(pg);
             x += g->xAdvance + extraKerning_;
             if (i + 1 < line.size()) x += font_->kerning(line[i], line[i + 1]);

@@ -17,7 +17,9 @@ unsigned gArrivalCounter = 0;
 
 Node::Node() = default;
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::~Node() {
     Director* director = Director::getInstance();
@@ -32,7 +34,9 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (child) insertChild(child, localZOrder, child->tag_, child->name_);
@@ -144,13 +148,16 @@ void Node::setLocalZOrder(int z) {
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
 // --- geometry -----------------------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
@@ -213,11 +220,14 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -262,12 +272,14 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     if (!cascadeOpacity_) return;
-    for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    for (Node* child : children_)
+        child->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::setCascadeOpacityEnabled(bool on) {
     cascadeOpacity_ = on;
-    for (Node* child : children_) child->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
+    for (Node* child : children_)
+        child->updateDisplayedOpacity(on ? displayedOpacity_ : 255);
 }
 
 void Node::setColor(const Color3B& color) {
@@ -282,12 +294,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                               static_cast<uint8_t>(color_.g * parentColor.g / 255),
                               static_cast<uint8_t>(color_.b * parentColor.b / 255));
     if (!cascadeColor_) return;
-    for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    for (Node* child : children_)
+        child->updateDisplayedColor(displayedColor_);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
     cascadeColor_ = on;
-    for (Node* child : children_) child->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
+    for (Node* child : children_)
+        child->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
 }
 
 // --- life cycle ---------------------------------------------------------------------------
@@ -319,7 +333,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    for (Node* child : children_) child->cleanup();
+    for (Node* child : children_)
+        child->cleanup();
 }
 
 // --- actions ------------------------------------------------------------------------------
@@ -330,9 +345,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
@@ -352,13 +371,17 @@ size_t Node::getNumberOfRunningActions() const {
 
 // --- scheduling ---------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     schedule(std::move(callback), 0, 0, delay, key);
@@ -398,7 +421,8 @@ void Node::resume() {
 
 // --- drawing ------------------------------------------------------------------------------
 
-void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) {
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform,
+                 uint8_t parentOpacity) {
     if (!visible_) return;
     displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     uint8_t childOpacity = cascadeOpacity_ ? displayedOpacity_ : uint8_t(255);
@@ -409,7 +433,8 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
         kids[i]->visit(renderer, world, childOpacity);
     }
     draw(renderer, world);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world, childOpacity);
+    for (; i < kids.size(); ++i)
+        kids[i]->visit(renderer, world, childOpacity);
 }
 
 void Node::assignDrawOrder(Node* root) {
@@ -417,9 +442,11 @@ void Node::assignDrawOrder(Node* root) {
     std::function<void(Node*)> walk = [&](Node* n) {
         const std::vector<Node*>& kids = n->getChildren();
         size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i) walk(kids[i]);
+        for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i)
+            walk(kids[i]);
         n->drawOrder_ = ++counter;
-        for (; i < kids.size(); ++i) walk(kids[i]);
+        for (; i < kids.size(); ++i)
+            walk(kids[i]);
     };
     if (root) walk(root);
 }

@@ -76,8 +76,14 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     /// The x scale (callers that keep both equal use this one).
@@ -143,8 +149,8 @@ public:
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     /// Calls `callback` every `interval` seconds (0: every frame), `repeat` + 1 times
     /// (kRepeatForever for ever), the first time after `delay`.
-    void schedule(std::function<void(float)> callback, float interval, unsigned repeat,
-                  float delay, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;

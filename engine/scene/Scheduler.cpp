@@ -39,10 +39,9 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
 }
 
 void Scheduler::insertUpdate(const UpdateEntry& entry) {
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                [](const UpdateEntry& a, const UpdateEntry& b) {
-                                    return a.priority < b.priority;
-                                });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), entry,
+        [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
     updates_.insert(pos, entry);
 }
 
@@ -133,10 +132,14 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
 
 void Scheduler::unscheduleAll() {
     if (updating_) {
-        for (UpdateEntry& e : updates_) e.removed = true;
-        for (UpdateEntry& e : pendingUpdates_) e.removed = true;
-        for (Timer& t : timers_) t.removed = true;
-        for (auto& kv : targets_) kv.second.paused = false;
+        for (UpdateEntry& e : updates_)
+            e.removed = true;
+        for (UpdateEntry& e : pendingUpdates_)
+            e.removed = true;
+        for (Timer& t : timers_)
+            t.removed = true;
+        for (auto& kv : targets_)
+            kv.second.paused = false;
         needsPurge_ = true;
         return;
     }
@@ -145,7 +148,9 @@ void Scheduler::unscheduleAll() {
     targets_.clear();
 }
 
-void Scheduler::pauseTarget(Node* target) { recordFor(target, true)->paused = true; }
+void Scheduler::pauseTarget(Node* target) {
+    recordFor(target, true)->paused = true;
+}
 
 void Scheduler::resumeTarget(Node* target) {
     auto it = targets_.find(target);
@@ -203,7 +208,8 @@ void Scheduler::update(float dt) {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queued.swap(queue_);
     }
-    for (auto& fn : queued) fn();
+    for (auto& fn : queued)
+        fn();
 
     dt *= timeScale_;
     updating_ = true;

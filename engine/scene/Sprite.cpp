@@ -6,7 +6,9 @@
 
 namespace pw {
 
-Sprite::Sprite() { anchorPoint_ = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    anchorPoint_ = Vec2(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() {
     stopAllActions();  // while the sprite is still whole: frame animations restore frames on stop
@@ -14,7 +16,9 @@ Sprite::~Sprite() {
     if (frame_) frame_->release();
 }
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* s = create();
@@ -68,11 +72,14 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
-    Rect whole = texture ? Rect(0, 0, float(texture->getWidth()), float(texture->getHeight())) : Rect();
+    Rect whole =
+        texture ? Rect(0, 0, float(texture->getWidth()), float(texture->getHeight())) : Rect();
     setTextureRect(whole);
 }
 
-void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getInstance()->addImage(file)); }
+void Sprite::setTexture(const std::string& file) {
+    setTexture(TextureCache::getInstance()->addImage(file));
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;

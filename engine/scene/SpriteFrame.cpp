@@ -54,8 +54,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject() ||
-        !root["frames"].isObject()) {
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) ||
+        !root.isObject() || !root["frames"].isObject()) {
         log("sprite sheet '%s' is malformed", sheetFile.c_str());
         return false;
     }
@@ -83,7 +83,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect);
         if (f["sourceSize"].isObject()) {
-            frame->setOriginalSize(Size(number(f["sourceSize"], "w"), number(f["sourceSize"], "h")));
+            frame->setOriginalSize(
+                Size(number(f["sourceSize"], "w"), number(f["sourceSize"], "h")));
         }
         if (f["offset"].isObject()) {
             frame->setOffset(Vec2(number(f["offset"], "x"), number(f["offset"], "y")));
@@ -112,7 +113,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& kv : frames_) kv.second->release();
+    for (auto& kv : frames_)
+        kv.second->release();
     frames_.clear();
     loadedSheets_.clear();
 }

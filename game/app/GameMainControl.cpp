@@ -1,8 +1,8 @@
 #include "game/app/GameMainControl.h"
 
 #include "game/board/GameLayer.h"
-#include "game/data/GameConfig.h"
 #include "game/board/Tutorial.h"
+#include "game/data/GameConfig.h"
 #include "game/screens/kvFinishLayer.h"
 
 GameConfig* GameMainControl::createConfig() {

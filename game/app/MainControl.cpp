@@ -50,7 +50,9 @@ pw::Scene* MainControl::createGameScene() {
     return scene;
 }
 
-pw::Scene* MainControl::creatGameEditorScene() { return nullptr; }
+pw::Scene* MainControl::creatGameEditorScene() {
+    return nullptr;
+}
 
 pw::Scene* MainControl::createChooseScene() {
     if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->setBannerVisible(true);
@@ -69,7 +71,15 @@ pw::Scene* MainControl::createChooseScene() {
     return scene;
 }
 
-kvGameLayer* MainControl::createGameLayer() { return kvGameLayer::create(); }
-kvGameLayer* MainControl::createGameEditorLayer() { return nullptr; }
-pw::Layer* MainControl::createStartLayer() { return pw::Layer::create(); }
-pw::Layer* MainControl::createSelectLayer() { return pw::Layer::create(); }
+kvGameLayer* MainControl::createGameLayer() {
+    return kvGameLayer::create();
+}
+kvGameLayer* MainControl::createGameEditorLayer() {
+    return nullptr;
+}
+pw::Layer* MainControl::createStartLayer() {
+    return pw::Layer::create();
+}
+pw::Layer* MainControl::createSelectLayer() {
+    return pw::Layer::create();
+}

@@ -6,7 +6,9 @@
 #include "game/app/kvMainControl.h"
 #include "game/data/GameConfig.h"
 
-kvLoadingLayer* kvLoadingLayer::create() { return pw::createAutoreleased<kvLoadingLayer>(); }
+kvLoadingLayer* kvLoadingLayer::create() {
+    return pw::createAutoreleased<kvLoadingLayer>();
+}
 
 void kvLoadingLayer::onEnter() {
     pw::Layer::onEnter();

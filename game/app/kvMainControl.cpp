@@ -44,8 +44,12 @@ kvMainControl::~kvMainControl() {
     if (gMainControl == this) gMainControl = nullptr;
 }
 
-kvMainControl* kvMainControl::getInst() { return gMainControl; }
-void kvMainControl::setInst(kvMainControl* p) { gMainControl = p; }
+kvMainControl* kvMainControl::getInst() {
+    return gMainControl;
+}
+void kvMainControl::setInst(kvMainControl* p) {
+    gMainControl = p;
+}
 
 // --- host call-backs ----------------------------------------------------------------------
 
@@ -54,7 +58,8 @@ void kvMainControl::onJavaCall(int kind, int value, int extra) {
     if (config_) config_->signStatus = value;
     pw::Director* director = pw::Director::getInstance();
     for (int tag : {PopupTag::kFinish, PopupTag::kStartLayer}) {
-        if (auto* screen = dynamic_cast<kvSignListener*>(director->getRunningSceneChildByTag(tag))) {
+        if (auto* screen =
+                dynamic_cast<kvSignListener*>(director->getRunningSceneChildByTag(tag))) {
             screen->setSign(value);
         }
     }
@@ -70,7 +75,8 @@ int kvMainControl::onJavaCallLeaderBoard(const char* name, const char* rank, con
 }
 
 void kvMainControl::clearAroundPlayers() {
-    for (kvLeaderBoardPlayer* p : aroundPlayers_) delete p;
+    for (kvLeaderBoardPlayer* p : aroundPlayers_)
+        delete p;
     aroundPlayers_.clear();
 }
 
@@ -196,7 +202,9 @@ kvPopupLayer* kvMainControl::openPopup(pw::Node* parent, kvPopupLayer* popup, in
 }
 
 namespace {
-pw::Node* runningScene() { return pw::Director::getInstance()->getRunningScene(); }
+pw::Node* runningScene() {
+    return pw::Director::getInstance()->getRunningScene();
+}
 }  // namespace
 
 kvPopupLayer* kvMainControl::addPauseLayer() {
@@ -262,7 +270,8 @@ void kvMainControl::removeBuyTiliUI() {
 
 kvPopupLayer* kvMainControl::addTutorialUI(pw::Node* layer, int type, bool flag) {
     if (kvPopupLayer* open = findPopup(PopupTag::kTutorial)) return open;
-    return openPopup(runningScene(), createTutorialUI(layer, type, flag), PopupTag::kTutorial, 15, 0);
+    return openPopup(runningScene(), createTutorialUI(layer, type, flag), PopupTag::kTutorial, 15,
+                     0);
 }
 
 bool kvMainControl::removeTutorialUI() {
@@ -282,7 +291,8 @@ void kvMainControl::removeDailyRewardUI() {
 
 kvPopupLayer* kvMainControl::addGiftLayer(int pack, int after, int propIndex) {
     if (kvPopupLayer* open = findPopup(PopupTag::kGift)) return open;
-    return openPopup(runningScene(), createGiftLayer(pack, after, propIndex), PopupTag::kGift, 20, 0);
+    return openPopup(runningScene(), createGiftLayer(pack, after, propIndex), PopupTag::kGift, 20,
+                     0);
 }
 
 kvPopupLayer* kvMainControl::addLuckyWheelUI() {

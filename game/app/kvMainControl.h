@@ -37,8 +37,8 @@ public:
 
     // --- host call-backs ------------------------------------------------------------------
     void onJavaCall(int kind, int value, int extra) override;
-    int onJavaCallLeaderBoard(const char* name, const char* rank, const char* score,
-                              const char* id, int value) override;
+    int onJavaCallLeaderBoard(const char* name, const char* rank, const char* score, const char* id,
+                              int value) override;
 
     // --- start-up -------------------------------------------------------------------------
     virtual bool init();

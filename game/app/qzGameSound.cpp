@@ -7,7 +7,9 @@ qzGameSound& qzGameSound::getInstance() {
     return instance;
 }
 
-unsigned qzGameSound::playEffect(const std::string& path) { return playEffect(path, false); }
+unsigned qzGameSound::playEffect(const std::string& path) {
+    return playEffect(path, false);
+}
 
 unsigned qzGameSound::playEffect(const std::string& path, bool loop) {
     if (getInstance().effectSound != 0) return 0;

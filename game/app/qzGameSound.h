@@ -4,8 +4,8 @@
 #include <string>
 
 struct qzGameSound {
-    int bgSound = 0;      // 0 = music on, 1 = off
-    int effectSound = 0;  // 0 = effects on, 1 = off
+    int bgSound = 0;        // 0 = music on, 1 = off
+    int effectSound = 0;    // 0 = effects on, 1 = off
     std::string musicPath;  // the background music currently selected
 
     /// The single record, made on first use.

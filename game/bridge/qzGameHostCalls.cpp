@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "game/bridge/qzGameHost.h"
 
-
 const char* const kQzGameJavaTag = "qzGameJava";
 const char* const kQzGameSocialPage = PIPWICK_SOCIAL_PAGE_URL;
 

@@ -1,3 +1,5 @@
 #include "game/screens/kvPopupLayer.h"
 
-bool kvPopupLayer::init() { return initWithColor(pw::Color4B(0, 0, 0, backgroundOpacity())); }
+bool kvPopupLayer::init() {
+    return initWithColor(pw::Color4B(0, 0, 0, backgroundOpacity()));
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/armature/Armature.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,7 +14,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
-#include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"

@@ -62,8 +62,11 @@ TEST(TouchDispatch, ASwallowingClaimHidesTheTouchFromNodesBeneath) {
     touchListener(below, &log, true, false);
     touchListener(popup, &log, true, true);
     auto* all = EventListenerTouchAllAtOnce::create();
-    all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { log.lines.push_back("all:began"); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, below);
+    all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) {
+        log.lines.push_back("all:began");
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all,
+                                                                                          below);
 
     h.touch(TouchPhase::Began, Vec2(1, 1));
     h.touch(TouchPhase::Moved, Vec2(2, 2));
@@ -107,7 +110,8 @@ TEST(KeyDispatch, BackKeyGoesTopMostFirstAndAHandledKeyStops) {
             heard.push_back(name);
             if (handle) e->stopPropagation();
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                              node);
     };
     listen(named(scene, "screen", 0), false);
     Node* pause = named(scene, "pause", 10);

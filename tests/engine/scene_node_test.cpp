@@ -17,7 +17,8 @@ namespace {
 // A node that records when it is drawn and when it dies.
 class ProbeNode : public Node {
 public:
-    static ProbeNode* make(std::vector<std::string>* drawn, const std::string& name, bool* dead = nullptr) {
+    static ProbeNode* make(std::vector<std::string>* drawn, const std::string& name,
+                           bool* dead = nullptr) {
         auto* n = createAutoreleased<ProbeNode>();
         n->drawn_ = drawn;
         n->dead_ = dead;

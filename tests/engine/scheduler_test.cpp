@@ -37,8 +37,12 @@ TEST(Scheduler, ScheduleOnceFiresExactlyOnceOnTheFrameItFallsDue) {
         Node* n = Node::create();
         runScene()->addChild(n);
         int fired = 0, firedOn = -1;
-        n->scheduleOnce([&](float) { ++fired; firedOn = static_cast<int>(Director::getInstance()->getTotalFrames()) + 1; },
-                        c.delay, "once");
+        n->scheduleOnce(
+            [&](float) {
+                ++fired;
+                firedOn = static_cast<int>(Director::getInstance()->getTotalFrames()) + 1;
+            },
+            c.delay, "once");
         h.step(c.dueFrame + 30);
         EXPECT_EQ(fired, 1) << "delay " << c.delay;
         EXPECT_EQ(firedOn, c.dueFrame) << "delay " << c.delay;
@@ -128,6 +132,7 @@ TEST(Scheduler, FunctionsQueuedFromOtherThreadsRunOnTheFrameThreadInOrder) {
     EXPECT_TRUE(ran.empty());
     h.step();
     ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ran[i], i);
     EXPECT_TRUE(allOnFrameThread);
 }

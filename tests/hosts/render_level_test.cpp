@@ -61,7 +61,8 @@ TEST(RenderLevel, EachBubbleShowsItsColourAtItsCellCentre) {
         ASSERT_TRUE(pipwick::finishLoading(6000));
         std::string error;
         // The cells are looked at without the tutorial's overlay.
-        for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
+        for (TutorialData& t : GameConfig::getInst()->tutorials)
+            t.done = true;
         ASSERT_TRUE(pipwick::enterLevel(c.level, error)) << error;
         game.step(1);
         auto* board = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());

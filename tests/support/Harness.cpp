@@ -64,7 +64,8 @@ void Harness::bootGame() {
 }
 
 void Harness::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) pw::Director::getInstance()->mainLoop(dt);
+    for (int i = 0; i < frames; ++i)
+        pw::Director::getInstance()->mainLoop(dt);
 }
 
 void Harness::stepSeconds(float seconds) {
@@ -101,7 +102,9 @@ bool Harness::tap(const std::string& name) {
     return true;
 }
 
-bool Harness::pressBack() { return pw::Director::getInstance()->handleKey(pw::KeyCode::KEY_BACK, false); }
+bool Harness::pressBack() {
+    return pw::Director::getInstance()->handleKey(pw::KeyCode::KEY_BACK, false);
+}
 
 int Harness::storedInt(const char* key, int fallback) const {
     return pw::UserDefault::getInstance()->getIntegerForKey(key, fallback);

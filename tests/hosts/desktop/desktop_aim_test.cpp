@@ -59,7 +59,8 @@ TEST(DesktopAim, TheMouseAimsWhereThePlayScreenIsDrawn) {
         ASSERT_TRUE(pipwick::finishLoading(6000));
         std::string error;
         // The first level's tutorial steps count as done: the mouse aims in the level itself.
-        for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
+        for (TutorialData& t : GameConfig::getInst()->tutorials)
+            t.done = true;
         ASSERT_TRUE(pipwick::enterLevel(1, error)) << error;
         game.step(1);
         auto* board = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());

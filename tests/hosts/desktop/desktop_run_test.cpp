@@ -85,7 +85,8 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     o.beforeFrame = [&](SDL_Window* window, int frame) {
         // The first level's tutorial steps count as done: the mouse plays the level itself.
         if (GameConfig* config = GameConfig::getInst())
-            for (TutorialData& t : config->tutorials) t.done = true;
+            for (TutorialData& t : config->tutorials)
+                t.done = true;
         kvMainControl* control = kvMainControl::getInst();
         auto* board = control ? dynamic_cast<GameLayer*>(control->getGameLayer()) : nullptr;
         auto push = [](Uint32 type, int x, int y) {
