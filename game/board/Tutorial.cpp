@@ -103,8 +103,6 @@ bool Tutorial::init(Node* layer, int stepId, bool) {
     GameConfig* config = GameConfig::getInst();
     const TutorialData* record = config ? config->getTutorialDataById(stepId) : nullptr;
     if (!record || !kvPopupLayer::init()) return false;
-    // The layer itself is fully transparent; its dark window, finger and panel are not.
-    setCascadeOpacityEnabled(false);
     target = layer;
     id = stepId;
     screen = screenOfTrigger(record->trigger);

@@ -15,6 +15,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
+#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 using pw::AudioEvent;
@@ -51,11 +52,15 @@ struct LaunchFixture {
         for (int i = 0; i < sheets; ++i) {
             plists += (i ? "," : "") + std::string("\"res/sheet") + std::to_string(i) + ".json\"";
         }
-        for (size_t i = 0; i < music.size(); ++i) songs += (i ? "," : "") + ("\"" + music[i] + "\"");
-        root.write("res/gameconfig_EN", "{\"defaultWidth\": 480, \"defaultHeight\": 800, \"TotalLevel\": 1,"
-                                        " \"plists\": [" + plists + "], \"bgSoundPath\": [" + songs + "]}");
+        for (size_t i = 0; i < music.size(); ++i)
+            songs += (i ? "," : "") + ("\"" + music[i] + "\"");
+        root.write("res/gameconfig_EN",
+                   "{\"defaultWidth\": 480, \"defaultHeight\": 800, \"TotalLevel\": 1,"
+                   " \"plists\": [" +
+                       plists + "], \"bgSoundPath\": [" + songs + "]}");
         if (loadingPicture) {
-            pw::Texture2D::create(4, 4, pw::Color4B(10, 20, 30, 255))->savePNG(root.file("res/loading_bg.png"));
+            pw::Texture2D::create(4, 4, pw::Color4B(10, 20, 30, 255))
+                ->savePNG(root.file("res/loading_bg.png"));
         }
     }
     pwtest::TempDir root;
@@ -73,8 +78,9 @@ bool startScreenShown() {
 }
 
 size_t countLogged(const pwtest::Harness& h, const std::string& fragment) {
-    return static_cast<size_t>(std::count_if(h.logLines().begin(), h.logLines().end(),
-        [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+    return static_cast<size_t>(
+        std::count_if(h.logLines().begin(), h.logLines().end(),
+                      [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace
@@ -105,7 +111,8 @@ TEST(Launch, SendsTheTwoLaunchAdEventsInOrder) {
     pwtest::Harness h(optionsFor(f));
     h.bootGame();
     std::vector<int> codes;
-    for (const auto& m : h.host().messagesTo("onAdEvent")) codes.push_back(m.code);
+    for (const auto& m : h.host().messagesTo("onAdEvent"))
+        codes.push_back(m.code);
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes[0], AD_INIT);
     EXPECT_EQ(codes[1], AD_LAUNCH);
@@ -165,6 +172,19 @@ TEST(Popups, RemovingPopupsThatAreNotOpenReportsFalse) {
     kvMainControl* mc = kvMainControl::getInst();
     EXPECT_FALSE(mc->removeTutorialUI());
     EXPECT_FALSE(mc->removePauseLayer());
+}
+
+TEST(Popups, TheShadeDoesNotFadeWhatThePopupHolds) {
+    pwtest::Harness h;
+    auto* popup = pw::createAutoreleased<kvPopupLayer>();
+    pw::Node* panel = pw::Node::create();
+    popup->addChild(panel);
+    pw::Scene* scene = pw::Scene::create();
+    scene->addChild(popup);
+    pw::Director::getInstance()->runWithScene(scene);
+    h.step();
+    EXPECT_EQ(popup->getOpacity(), 150);
+    EXPECT_EQ(panel->getDisplayedOpacity(), 255);
 }
 
 TEST(Launch, TheBackgroundStopsTheFrameLoopAndPausesTheMusic) {
