@@ -212,14 +212,13 @@ BENCHMARK(BM_GridPosOnWheel);
 // (as just after a hit) and the shot flies up toward it, starting again before it gets there.
 // Argument 1: the same, but the shot rattles among the bubbles without ever landing (contacts
 // are not served), the worst a frame can be. Argument 2: the field at rest is left to fall
-// asleep, as it does half a second after the last hit, while the shot flies.
+// asleep, as it does once it has been still for half a second, while the shot flies.
 void BM_PhysicsStep(benchmark::State& state) {
     const bool rattling = state.range(0) == 1;
     const bool keepAwake = state.range(0) != 2;
     pwtest::BoardTest board;
-    board.boardTopY = 1100;
-    board.config.bubbleRadius = 22.5f;  // the shipped size: ten cells and a half fit the width  //
-                                        // a tall screen, so that all 20 rows are in reach
+    board.boardTopY = 1100;             // a tall screen, so that all 20 rows are in reach
+    board.config.bubbleRadius = 22.5f;  // the shipped size: ten cells and a half fit the width
     board.layOut(std::vector<std::vector<int>>(20, std::vector<int>(10, 6)));
     GameLayer* layer = board.layer;
     std::vector<b2Body*> bodies;
