@@ -116,7 +116,10 @@ int boardCommand(const std::vector<std::string>& args) {
         board->initGameMap();
         printBoard(*board);
     } else {
-        std::fprintf(stderr, "pipwick board: level %ld has no rows\n", *level);
+        std::fprintf(stderr,
+                     "pipwick board: level %ld has no board (no rows or columns, or more "
+                     "cells than a board holds)\n",
+                     *level);
         status = 1;
     }
     board->release();

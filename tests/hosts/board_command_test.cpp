@@ -63,9 +63,13 @@ protected:
         wheel["targetGrids"] = grid({0, 1, 1,  1, 0, 0, 0, 0, 0, 0,  //
                                      1, 1, 27, 1, 1, 0, 0, 0, 0, 0,  //
                                      0, 1, 1,  1, 0, 0, 0, 0, 0, 0});
+        // More cells than any board holds.
+        Json::Value huge = standard;
+        huge["targetGrids"] = grid(std::vector<int>(70000, 1));
         Json::Value levels(Json::arrayValue);
         levels.append(standard);
         levels.append(wheel);
+        levels.append(huge);
         for (const Json::Value& l : doc["level"])
             levels.append(l);
         levels.resize(doc["level"].size());  // the configuration's level count stays
@@ -164,6 +168,7 @@ TEST_F(CraftedLevels, BadRequestsAreRefused) {
         {{"--level", "1", "--colour", "3"}, 2},
         {{"--level", "1", "extra"}, 2},
         {{"--level", "100000"}, 1},
+        {{"--level", "3"}, 1},
     };
     for (const Case& c : cases) {
         Outcome r = board(at(c.args));
