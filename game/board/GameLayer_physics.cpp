@@ -106,7 +106,8 @@ void GameLayer::initBubblePhysics() {
     def.gravityScale = 1;
     wheelBody = physicsWorld->CreateBody(&def);
 
-    // The shapes first, so that the wheel has its mass when the hinge is made.
+    // Every bubble of the field becomes a shape of the wheel; the hinge then holds the wheel
+    // at its centre.
     for (bubble* b : bubbleMap) {
         if (b->type <= 0) continue;
         b->removeB2Body();
