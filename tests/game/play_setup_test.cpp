@@ -106,3 +106,33 @@ TEST(PlaySetup, AWheelLevelHoldsItsFieldWhileItHasShots) {
     layer->setShotsLeft(0);
     EXPECT_EQ(layer->checkDeadLine(), 0);
 }
+
+TEST(PlaySetup, TheTopBoardsGoalCounterStandsClearOfItsNeighbours) {
+    // A two-digit goal, as the player sees it once the goal has flown to the top board.
+    Fixture f({smallLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    h.step(120);
+    auto box = [layer](const std::string& name) {
+        pw::Node* n = layer->getPlayWidget(name);
+        if (!n) return pw::Rect();
+        pw::Rect local = n->getBoundingBox();
+        pw::Node* parent = n->getParent();
+        pw::Vec2 a = parent->convertToWorldSpace(local.origin);
+        pw::Vec2 b = parent->convertToWorldSpace(local.origin +
+                                                 pw::Vec2(local.size.width, local.size.height));
+        return pw::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    pw::Node* counter = layer->getPlayWidget("save_cat_num");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->isVisible());
+    pw::Rect text = box("save_cat_num");
+    ASSERT_GT(text.size.width, 0);
+    for (const char* other : {"targetAnim", "pauseBtn", "scoreloadingbar", "star2"}) {
+        pw::Rect r = box(other);
+        if (r.size.width <= 0) continue;
+        EXPECT_FALSE(text.intersectsRect(r)) << other;
+    }
+}
