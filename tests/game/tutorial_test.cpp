@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/board/Tutorial.h"
@@ -79,6 +83,27 @@ TEST_F(Tutorials, TouchesOutsideTheHighlightAreSwallowed) {
     EXPECT_EQ(layer->getShootBubbleType(), seat);  // the step's touch swaps
     ASSERT_TRUE(h.stepUntil(closed, 60));
     EXPECT_EQ(layer->getGameState(), GameLayer::STATE_PLAY);
+}
+
+// The overlay darkens the screen except the round window around the highlighted place.
+TEST_F(Tutorials, TheHighlightIsAWindowInTheDarkOverlay) {
+    open(2);
+    const pw::Vec2 centre = overlay()->getTutorialPoint();
+    auto brightness = [&](bool withOverlay, const pw::Vec2& at) {
+        overlay()->getDarkOverlay()->setVisible(withOverlay);
+        auto renderer = std::make_unique<pw::SoftwareRenderer>();
+        pw::SoftwareRenderer* picture = renderer.get();
+        pw::Director::getInstance()->setRenderer(std::move(renderer));
+        pw::Director::getInstance()->drawScene();
+        // Frame rows count from the top.
+        pw::Color4B c = picture->getFrame()->getPixel(int(at.x), 799 - int(at.y));
+        pw::Director::getInstance()->setRenderer(nullptr);
+        return c.r + c.g + c.b;
+    };
+    ASSERT_NE(overlay()->getDarkOverlay(), nullptr);
+    const pw::Vec2 outside(centre.x, 600);  // above the panel
+    EXPECT_LT(brightness(true, outside), brightness(false, outside) / 2);
+    EXPECT_GT(brightness(true, centre), brightness(false, centre) * 3 / 4);
 }
 
 TEST_F(Tutorials, ADoneStepIsNotShownAgain) {
