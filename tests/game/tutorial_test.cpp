@@ -42,7 +42,7 @@ protected:
     }
     static bool closed() { return overlay() == nullptr; }
 
-    Fixture f{{plainLevel(), plainLevel()}};
+    Fixture f{{plainLevel(), plainLevel(), plainLevel(), plainLevel()}};
     pwtest::Harness h{f.options()};
     GameLayer* layer = nullptr;
 };
@@ -104,6 +104,31 @@ TEST_F(Tutorials, TheHighlightIsAWindowInTheDarkOverlay) {
     const pw::Vec2 outside(centre.x, 600);  // above the panel
     EXPECT_LT(brightness(true, outside), brightness(false, outside) / 2);
     EXPECT_GT(brightness(true, centre), brightness(false, centre) * 3 / 4);
+}
+
+// The sight step takes only a touch that begins on the prop: one that begins elsewhere is
+// ignored to its end, even an end on the prop.
+TEST_F(Tutorials, ThePropStepIgnoresATouchBegunElsewhere) {
+    layer = f.open(h, 4, true);
+    ASSERT_NE(layer, nullptr);
+    GameConfig::getInst()->maxLevel = 30;  // the props are unlocked
+    layer->restart();
+    ASSERT_TRUE(h.stepUntil([] { return overlay() != nullptr; }, 60 * 20));
+    h.stepSeconds(2);
+    Tutorial* t = overlay();
+    ASSERT_EQ(t->getId(), 4);
+    const pw::Rect prop = t->getTouchArea();
+    ASSERT_GT(prop.size.width, 0);
+    const pw::Vec2 on(prop.getMidX(), prop.getMidY());
+
+    h.touch(pw::TouchPhase::Began, pw::Vec2(240, 600));
+    h.touch(pw::TouchPhase::Ended, on);
+    EXPECT_EQ(t->getCurrentStep(), 0);
+    EXPECT_EQ(layer->getGameState(), GameLayer::STATE_TUTORIAL);
+
+    h.tap(on);  // the prop is tapped and the step points at the field
+    EXPECT_EQ(t->getCurrentStep(), 1);
+    EXPECT_NE(t->getTouchArea().getMidY(), prop.getMidY());
 }
 
 TEST_F(Tutorials, ADoneStepIsNotShownAgain) {
