@@ -396,8 +396,9 @@ public:
     /// An extra-shots cover broken `delay` seconds from now: two more shots, flown to the
     /// shots label.
     void collectExtraShots(bubble* covered, float delay);
-    /// The shots label pulses after extra shots arrive.
-    void AddingShootBubble(int added, int kind);
+    /// The shots label pulses after extra shots arrive; it shows `shotsLeft` + `arrived` -
+    /// `total`, so shots flying in one by one count it up to the new total.
+    void AddingShootBubble(int arrived, int total);
 
     // ==== separation (GameLayer_separate.cpp) ================================================
     /// Appends every occupied cell that hangs from nothing.

@@ -65,11 +65,9 @@ void GameLayer::updateShootEndBubble() {
         }
     }
 
-    bool turned = false;
     for (int key : rotators) {
         bubble* rotator = bubbleMap[key];
         if (rotator->type != BubbleType::ROTATOR) continue;
-        turned = true;
         if (rotator->sprite) rotator->sprite->runAction(pw::RotateBy::create(0.3f, -60));
 
         std::vector<int> ring;
@@ -103,8 +101,7 @@ void GameLayer::updateShootEndBubble() {
                 cell->addB2Joint(groundBody, true);
             }
         }
-    }
-    if (turned) {
+        // What this turn cut off falls before the next rotator turns.
         getSeparateBubble(separateList);
         SeparateBubble();
     }
@@ -160,8 +157,10 @@ void GameLayer::collectExtraShots(bubble* b, float delay) {
         pw::RemoveSelf::create()));
 }
 
-void GameLayer::AddingShootBubble(int, int) {
-    if (shotsLabel) setWidgetText(shotsLabel, std::to_string(shotsLeft));
+void GameLayer::AddingShootBubble(int arrived, int total) {
+    // Shots flying in one by one count the label up to the new total: the counter was
+    // raised by all of them at once, the label shows only those that have arrived.
+    if (shotsLabel) setWidgetText(shotsLabel, std::to_string(shotsLeft + arrived - total));
     qzGameSound::playEffect("res/music/coin_colect.mp3");
     pw::Node* label = shotsLabel;
     if (!label) return;

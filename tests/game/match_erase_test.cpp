@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/board/GameData.h"
 #include "tests/game/shots_fixture.h"
 
@@ -302,6 +304,37 @@ TEST_F(Erase, RotatorTurnsItsRingAndCoversStep) {
     EXPECT_EQ(typeAt(21), 1);
     EXPECT_EQ(typeAt(11), 28);
     EXPECT_EQ(typeAt(7), 5);
+}
+
+TEST_F(Erase, WhatARotatorCutsOffFallsBeforeTheNextTurns) {
+    emptyBoard(5);
+    // Rotators at 2 and 4 in the top row share the ring cell 3. The turn at 2 moves the
+    // bubble at 12 to 3 and leaves the one at 23 hanging from nothing; it falls before the
+    // turn at 4 brings that bubble on to 13, next to 23.
+    place(2, 28);
+    place(4, 28);
+    place(12, 1);
+    place(23, 5);
+    layer->updateShootEndBubble();
+    EXPECT_EQ(typeAt(13), 1);
+    EXPECT_EQ(typeAt(3), 0);
+    EXPECT_EQ(typeAt(23), 0) << "cut off by the first turn";
+}
+
+TEST_F(Erase, ShotsLabelCountsUpAsShotsArrive) {
+    struct Case {
+        int arrived, total, shown;
+    } cases[] = {{1, 3, 8}, {3, 3, 10}, {2, 2, 10}};
+    auto* label = pw::ui::Text::create();
+    label->retain();
+    layer->shotsLabel = label;
+    for (const Case& c : cases) {
+        emptyBoard(5, 10);
+        layer->AddingShootBubble(c.arrived, c.total);
+        EXPECT_EQ(label->getString(), std::to_string(c.shown)) << c.arrived << "/" << c.total;
+    }
+    layer->shotsLabel = nullptr;
+    label->release();
 }
 
 }  // namespace

@@ -27,10 +27,12 @@ public:
     using GameLayer::anchorKeys;
     using GameLayer::fieldScrollTimer;
     using GameLayer::finished;
+    using GameLayer::firedThisLevel;
     using GameLayer::gameState;
     using GameLayer::paused;
     using GameLayer::shotHistory;
     using GameLayer::shotInFlight;
+    using GameLayer::shotsLabel;
 };
 
 class ShotsTest {

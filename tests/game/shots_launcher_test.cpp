@@ -27,11 +27,34 @@ TEST_F(Launcher, RefillsFromTheSeatWhileShotsLast) {
     EXPECT_EQ(layer->getNextBubble(), nullptr);
     EXPECT_EQ(layer->getShootBubble()->homePosition, layer->getGunPosition());
 
-    // With one shot left no next bubble is made, and with none left nothing is loaded.
+    // With one shot left no next bubble is made; once a shot has been fired the counter
+    // still holds it, so a launcher emptied by that shot stays empty.
     layer->setShotsLeft(1);
     layer->loadNewBubble(false);
     EXPECT_EQ(layer->getNextBubble(), nullptr);
     layer->clearLauncher();
+    layer->firedThisLevel = true;
+    layer->reloadGun();
+    EXPECT_EQ(layer->getShootBubble(), nullptr);
+}
+
+TEST_F(Launcher, ALevelOfOneShotLoadsAndFiresIt) {
+    emptyBoard(5, 1);
+    placeAll({0, 1}, 2);
+    layer->reloadGun();  // the panel's set-up at the level start
+    layer->loadNewBubble(false);
+    ASSERT_NE(layer->getShootBubble(), nullptr);
+    EXPECT_EQ(layer->getNextBubble(), nullptr);
+    fireAt(90);
+    EXPECT_TRUE(layer->shotInFlight);
+    EXPECT_EQ(layer->getShootBubble(), nullptr) << "nothing left to load";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(layer->getShotsLeft(), 0);
+    EXPECT_EQ(layer->getShootBubble(), nullptr);
+    EXPECT_EQ(layer->getNextBubble(), nullptr);
+
+    emptyBoard(5, 0);  // and a level without shots loads nothing
+    placeAll({0, 1}, 2);
     layer->reloadGun();
     EXPECT_EQ(layer->getShootBubble(), nullptr);
 }
