@@ -75,11 +75,13 @@ void GameLayer::reloadGun() {
         // Once the player has fired, the counter still holds the shot that just left the
         // launcher until it settles, so a new bubble needs two; before the first shot of the
         // level one is enough, or a level of a single shot could never be played.
-        if (shotsLeft < (firedThisLevel ? 2 : 1)) return;
-        destroyLauncherBubble(shootBubble);
-        shootBubble = makeLauncherBubble(this, getRandomShootBubble(), gunPosition);
-        if (shootBubble->sprite) shootBubble->sprite->setVisible(true);
+        if (shotsLeft >= (firedThisLevel ? 2 : 1)) {
+            destroyLauncherBubble(shootBubble);
+            shootBubble = makeLauncherBubble(this, getRandomShootBubble(), gunPosition);
+            if (shootBubble->sprite) shootBubble->sprite->setVisible(true);
+        }
     }
+    // Rebuilt even when nothing was loaded: an empty launcher shows no guide line.
     loadShootLine();
 }
 

@@ -149,6 +149,14 @@ TEST_F(Aim, NoDotsWithoutALauncherBubble) {
     layer->clearLauncher();
     layer->loadShootLine();
     EXPECT_TRUE(aimAt(pw::Vec2(240, 500)).empty());
+
+    // The last shot leaves the launcher empty: aiming again shows no dots of its colour.
+    load(2);
+    layer->setShotsLeft(1);
+    fireAt(90);
+    ASSERT_TRUE(layer->shotInFlight);
+    ASSERT_EQ(layer->getShootBubble(), nullptr);
+    EXPECT_TRUE(aimAt(pw::Vec2(240, 500)).empty());
 }
 
 }  // namespace

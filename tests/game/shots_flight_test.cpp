@@ -87,6 +87,7 @@ TEST_F(Flight, StoppingTable) {
         {"stone_stops_it", 10, true, true, "res/music/stonehit.mp3"},
         {"plain_bubble_stops_it", 3, true, true, "res/music/ballhit.mp3"},
         {"water_lets_it_through_and_pops", 8, true, false, "res/music/waterhit.mp3"},
+        {"wheel_hub_stops_a_plain_shot", 27, true, true, "res/music/ballhit.mp3"},
     };
     for (const Case& c : cases) {
         emptyBoard(7, 10);
