@@ -559,6 +559,7 @@ protected:
     void flyGoalBannerAway();
     void offerRevive();
     void paintCells(const std::vector<int>& keys, int colour);
+    void shakeStone(pw::Node* animation);
     pw::Node* getLauncherCreature() const;
     void attachUpseeGlow(pw::Node* creature);
     /// Sends the animation's completed movements to playArmatureAnimEnd.

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/qzGameSound.h"
@@ -58,7 +59,7 @@ void GameLayer::updateEndRoundBublle(int key, int shotType) {
         if (!b || b->type <= BubbleType::EMPTY) continue;  // an earlier reaction took it
         int type = b->type;
         if (type == BubbleType::STONE) {
-            if (b->armature) playBubbleAnimation(b->armature, "hit", false);
+            shakeStone(b->armature);
         } else if (type == BubbleType::BOMB || type == BubbleType::LINE) {
             eraseList.clear();
             if (getEraseBubbles(next)) doEraseBubble(0, 0, true);
@@ -122,6 +123,18 @@ void GameLayer::updateEndRoundBublle(int key, int shotType) {
     ++lastRound.serial;
     lastRound.shotType = shotType;
     lastRound.seatedKey = key;
+}
+
+// A stone's shake plays once, then it goes back to waiting.
+void GameLayer::shakeStone(pw::Node* animation) {
+    auto* armature = dynamic_cast<pw::Armature*>(animation);
+    if (!armature) return;
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](pw::Armature* a, pw::MovementEventType type, const std::string& movement) {
+            if (type == pw::MovementEventType::COMPLETE && movement == "hit")
+                playBubbleAnimation(a, "wait", false);
+        });
+    playBubbleAnimation(armature, "hit", false);
 }
 
 void GameLayer::paintCells(const std::vector<int>& keys, int colour) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/armature/Armature.h"
 #include "game/board/GameData.h"
 #include "tests/game/play_fixture.h"
 
@@ -134,4 +135,14 @@ TEST_F(Round, WoodBreaksOnTheSecondHitAndStonesOnlyShake) {
     EXPECT_EQ(type(special), BubbleType::STONE);
     EXPECT_EQ(layer->getMissCount(), 3);
     EXPECT_EQ(GameData::getInstance()->getCombos(), 0);
+}
+
+TEST_F(Round, AStoneShakesOnceAndGoesBackToWaiting) {
+    set(special, BubbleType::STONE);
+    auto* stone = dynamic_cast<pw::Armature*>(layer->getBubble(special)->armature);
+    ASSERT_NE(stone, nullptr);
+    layer->updateEndRoundBublle(shotKey, kShot);
+    EXPECT_EQ(stone->getAnimation()->getCurrentMovementID(), "hit");
+    harness_->step(300);
+    EXPECT_EQ(stone->getAnimation()->getCurrentMovementID(), "wait");
 }
