@@ -282,14 +282,17 @@ void GameLayer::showLevelTexts() {
     if (scoreLabel) setWidgetText(scoreLabel, "0");
     if (shotsLabel) setWidgetText(shotsLabel, std::to_string(shotsLeft));
     if (!levelData || !starBar) return;
-    // The middle star sits along the bar where its threshold falls.
-    pw::Node* middle = findWidget(topBoard, "star1");
-    int span = levelData->star3 - levelData->star1;
-    if (middle && span > 0) {
-        float along = static_cast<float>(levelData->star2 - levelData->star1) / span;
-        float width = starBar->getContentSize().width;
-        pw::Vec2 left = starBar->getPosition() - pw::Vec2(width * starBar->getAnchorPoint().x, 0);
-        middle->setPositionX(left.x + width * along);
+    // Each star mark sits where the bar's fill stands when its star is earned, so the bar
+    // lights a star just as it reaches its mark.
+    const int thresholds[3] = {levelData->star1, levelData->star2, levelData->star3};
+    float width = starBar->getContentSize().width * starBar->getScaleX();
+    float left = starBar->getPositionX() - width * starBar->getAnchorPoint().x;
+    for (int i = 0; i < 3; ++i) {
+        pw::Node* mark = findWidget(topBoard, "star" + std::to_string(i));
+        if (!mark) continue;
+        int percent = GameData::starBarPercent(thresholds[i], levelData->star1, levelData->star2,
+                                               levelData->star3);
+        mark->setPositionX(left + width * static_cast<float>(percent) / 100.f);
     }
 }
 

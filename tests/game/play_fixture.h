@@ -25,15 +25,17 @@ struct Level {
     int targetType = 51;
     int targetNumber = 10;
     int gameType = 0;
+    int star1 = 100, star2 = 200, star3 = 300;
     std::string stateGrids = "[]";
 
     std::string json() const {
         std::string cells;
         for (size_t i = 0; i < grid.size(); ++i)
             cells += (i ? "," : "") + std::to_string(grid[i]);
-        return "{\"gameType\":" + std::to_string(gameType) +
-               ",\"star1\":100,\"star2\":200,\"star3\":300,\"shootNumber\":" +
-               std::to_string(shots) + ",\"targetNumber1\":" + std::to_string(targetNumber) +
+        return "{\"gameType\":" + std::to_string(gameType) + ",\"star1\":" + std::to_string(star1) +
+               ",\"star2\":" + std::to_string(star2) + ",\"star3\":" + std::to_string(star3) +
+               ",\"shootNumber\":" + std::to_string(shots) +
+               ",\"targetNumber1\":" + std::to_string(targetNumber) +
                ",\"targetType1\":" + std::to_string(targetType) + ",\"targetGrids\":[" + cells +
                "],\"stateGrids\":" + stateGrids + "}";
     }
@@ -86,7 +88,8 @@ public:
             },
             6000);
         if (!tutorials)
-            for (TutorialData& t : GameConfig::getInst()->tutorials) t.done = true;
+            for (TutorialData& t : GameConfig::getInst()->tutorials)
+                t.done = true;
         GameConfig::getInst()->currentLevel = number - 1;
         kvMainControl::getInst()->toGameScene();
         h.step();

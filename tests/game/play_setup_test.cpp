@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/board/GameData.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/StoreKeys.h"
 #include "tests/game/play_fixture.h"
@@ -134,5 +136,37 @@ TEST(PlaySetup, TheTopBoardsGoalCounterStandsClearOfItsNeighbours) {
         pw::Rect r = box(other);
         if (r.size.width <= 0) continue;
         EXPECT_FALSE(text.intersectsRect(r)) << other;
+    }
+}
+
+TEST(PlaySetup, EachStarMarkSitsWhereTheBarStandsWhenItsStarIsEarned) {
+    struct Case {
+        int star1, star2, star3;
+    };
+    const Case cases[] = {{100, 200, 300}, {650, 1600, 2850}, {300, 1050, 2100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.star1 << "/" << c.star2 << "/" << c.star3);
+        Level l = smallLevel();
+        l.star1 = c.star1;
+        l.star2 = c.star2;
+        l.star3 = c.star3;
+        Fixture f({l});
+        pwtest::Harness h(f.options());
+        GameLayer* layer = f.open(h, 1);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+        auto* bar = dynamic_cast<pw::ui::LoadingBar*>(layer->getPlayWidget("scoreloadingbar"));
+        ASSERT_NE(bar, nullptr);
+        float width = bar->getContentSize().width * bar->getScaleX();
+        float left = bar->getPositionX() - width * bar->getAnchorPoint().x;
+        const int thresholds[3] = {c.star1, c.star2, c.star3};
+        for (int i = 0; i < 3; ++i) {
+            GameData::getInstance()->setScore(thresholds[i]);
+            h.step(2);
+            pw::Node* mark = layer->getPlayWidget("star" + std::to_string(i));
+            ASSERT_NE(mark, nullptr);
+            float fillEdge = left + width * bar->getPercent() / 100;
+            EXPECT_NEAR(mark->getPositionX(), fillEdge, 2.f) << "star " << i + 1;
+        }
     }
 }
