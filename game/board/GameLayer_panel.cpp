@@ -18,13 +18,16 @@ constexpr int kCatTag = 6000;
 constexpr int kSwapHintTag = 6100;
 
 // One word of the ready-go announcement: shows after `delay`, pops in, holds, shrinks away.
-void announceWord(pw::Node* parent, const std::string& frame, float delay) {
+void announceWord(pw::Node* parent, const std::string& frame, const std::string& name,
+                  float delay) {
     pw::Sprite* word = pw::Sprite::createWithSpriteFrameName(frame);
     if (!word) return;
+    word->setName(name);
     pw::Size win = pw::Director::getInstance()->getWinSize();
     word->setPosition(win.width / 2, win.height / 2);
     word->setScale(0.1f);
     word->setVisible(false);
+    word->setOpacity(0);  // it fades in once shown
     word->setCascadeOpacityEnabled(true);
     parent->addChild(word, 40);
     word->runAction(pw::Sequence::create(pw::DelayTime::create(delay), pw::Show::create(),
@@ -56,8 +59,8 @@ void GameLayer::displayBottom() {
 
 void GameLayer::playReadyGo() {
     std::string suffix = std::string(languageSuffix()) + ".png";
-    announceWord(this, "ReadyGo_ready" + suffix, 0.2f);
-    announceWord(this, "ReadyGo_go" + suffix, 1.f);
+    announceWord(this, "ReadyGo_ready" + suffix, "readyGoReady", 0.2f);
+    announceWord(this, "ReadyGo_go" + suffix, "readyGoGo", 1.f);
     qzGameSound::playEffect("res/music/ready_go.mp3");
 }
 

@@ -279,3 +279,30 @@ TEST(PlayLoop, ATouchDuringTheBoardEntryEndsItAtOnce) {
     EXPECT_GT(layer->getGameState(), GameLayer::STATE_BOARD_IN);
     EXPECT_EQ(layer->getShotsFired(), 0);  // the touch fired nothing
 }
+
+TEST(PlayLoop, ReadyAndGoEachFadeInWhenTheyAppear) {
+    Fixture f({plainLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(h.stepUntil(
+        [layer] { return layer->getGameState() == GameLayer::STATE_READY_WAIT; }, 3000));
+    struct Case {
+        const char* word;
+        float shownAt;  // seconds after the announcement starts
+    };
+    const Case cases[] = {{"readyGoReady", 0.2f}, {"readyGoGo", 1.f}};
+    float elapsed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        pw::Node* word = layer->getChildByName(c.word);
+        ASSERT_NE(word, nullptr);
+        EXPECT_FALSE(word->isVisible());
+        // Two frames after it shows it is still on its way in.
+        h.stepSeconds(c.shownAt - elapsed + 2.f / 60);
+        elapsed = c.shownAt + 2.f / 60;
+        EXPECT_TRUE(word->isVisible());
+        EXPECT_GT(word->getOpacity(), 0);
+        EXPECT_LT(word->getOpacity(), 255);
+    }
+}
