@@ -5,6 +5,7 @@
 
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "game/board/GameData.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/StoreKeys.h"
@@ -168,5 +169,47 @@ TEST(PlaySetup, EachStarMarkSitsWhereTheBarStandsWhenItsStarIsEarned) {
             float fillEdge = left + width * bar->getPercent() / 100;
             EXPECT_NEAR(mark->getPositionX(), fillEdge, 2.f) << "star " << i + 1;
         }
+    }
+}
+
+TEST(PlaySetup, TheGoalBannerShowsTheWholeLevelNumber) {
+    Fixture f({smallLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    auto* label = dynamic_cast<pw::ui::TextBase*>(layer->getPlayWidget("levelnum"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "LV.1");
+    // Every character is drawn: the letters take room of their own.
+    float full = label->getContentSize().width;
+    label->setString(".1");
+    EXPECT_GT(full, label->getContentSize().width * 1.5f);
+}
+
+TEST(PlaySetup, TheReviveBoardKeepsItsCloseButtonInTheCornerAndItsOfferBelow) {
+    Fixture f({smallLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    pw::Node* board = layer->getPlayWidget("addskipViewbg");
+    ASSERT_NE(board, nullptr);
+    pw::Size size = board->getContentSize();
+    struct Case {
+        const char* name;
+        float minX, maxX, minY, maxY;  // where its centre may be, as parts of the board
+    };
+    const Case cases[] = {
+        {"closebtn", 0.75f, 1.f, 0.8f, 1.f},  // the top right corner
+        {"title", 0.25f, 0.75f, 0.75f, 0.95f},
+        {"addbtn", 0.25f, 0.75f, 0.f, 0.3f},  // the offer at the bottom
+    };
+    for (const Case& c : cases) {
+        pw::Node* n = layer->getPlayWidget(c.name);
+        ASSERT_NE(n, nullptr) << c.name;
+        pw::Vec2 p = n->getPosition();
+        EXPECT_GE(p.x, c.minX * size.width) << c.name;
+        EXPECT_LE(p.x, c.maxX * size.width) << c.name;
+        EXPECT_GE(p.y, c.minY * size.height) << c.name;
+        EXPECT_LE(p.y, c.maxY * size.height) << c.name;
     }
 }
