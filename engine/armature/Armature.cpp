@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/armature/ArmatureData.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
@@ -217,18 +218,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
 }
 
 bool ArmatureDataManager::addArmatureData(const std::string& text, const std::string& file) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    bool ok = false;
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception&) {
-        ok = false;
-    }
+    bool ok = parseJsonText(text, root);
     if (!ok || !root.isObject() || !root["armatures"].isArray()) {
         log("animation '%s' is malformed", file.c_str());
         return false;

@@ -2,8 +2,7 @@
 
 #include <json/json.h>
 
-#include <memory>
-
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -50,12 +49,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
         log("sprite sheet '%s' not found", sheetFile.c_str());
         return false;
     }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) ||
-        !root.isObject() || !root["frames"].isObject()) {
+    if (!parseJsonText(text, root) || !root.isObject() || !root["frames"].isObject()) {
         log("sprite sheet '%s' is malformed", sheetFile.c_str());
         return false;
     }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrame.h"
@@ -240,18 +240,8 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file) {
 }
 
 Widget* LayoutReader::widgetFromJsonString(const std::string& text, const std::string& name) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["stackLimit"] = 256;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    bool ok = false;
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception&) {
-        ok = false;  // nesting past the reader's limit
-    }
+    bool ok = parseJsonText(text, root);
     if (!ok || !root.isObject() || !root["root"].isObject()) {
         log("layout '%s' is malformed", name.c_str());
         return nullptr;

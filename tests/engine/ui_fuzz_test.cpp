@@ -1,5 +1,5 @@
-// Damaged layout, animation and particle files: truncated and byte-flipped copies of good
-// files load (or fail to load) without a crash, a hang or a sanitizer report.
+// Damaged layout, animation, sprite sheet and particle files: truncated and byte-flipped copies of
+// good files load (or fail to load) without a crash, a hang or a sanitizer report.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/ui/LayoutReader.h"
 #include "tests/support/Harness.h"
 
@@ -88,4 +89,15 @@ TEST(DamagedFiles, LoadWithoutACrash) {
     }
     ArmatureDataManager::destroyInstance();
     SUCCEED();
+}
+
+TEST(DamagedFiles, DeepNestingIsRefusedNotFollowed) {
+    pwtest::Harness h;
+    std::string deep = "{\"frames\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string path = h.dir().write("deep.json", deep);
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path));
+    EXPECT_EQ(ui::LayoutReader::widgetFromJsonString(deep, "deep.ExportJson"), nullptr);
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureData(deep, "deep.ExportJson"));
+    EXPECT_TRUE(h.logged("sprite sheet"));
+    ArmatureDataManager::destroyInstance();
 }
