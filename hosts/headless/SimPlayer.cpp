@@ -31,6 +31,8 @@ constexpr int kMaxRefusals = 600;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTutorialTag = 123;
 constexpr long kTutorialReadFrames = 120;  // a step's panel is up and read
+// How long the play waits, once the list is used up, for the last shot's effects to settle.
+constexpr int kSettleFrames = 90;
 
 // The first node of this name below `root` that shows, with every node above it.
 pw::Node* findNamed(pw::Node* root, const std::string& name) {
@@ -218,7 +220,8 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
     // The points of a settled shot reach the score as their numbers arrive, a little later:
     // its score keeps counting until the next shot, or until the won level's own pops start.
     bool scoreOpen = false;
-    int refusals = 0;  // frames in a row the play state took a shot's touch without firing
+    int refusals = 0;    // frames in a row the play state took a shot's touch without firing
+    int idleFrames = 0;  // frames in a row with the list used up and the play waiting
     while (frames < options.maxFrames && !levelEnded(layer)) {
         if (scoreOpen && layer->getGameState() <= GameLayer::STATE_WIN_POP) {
             result.shots.back().scoreAfter = GameData::getInstance()->getScore();
@@ -318,8 +321,11 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 }
             }
         } else if (!pending && !tutorial && next >= options.shots.size() && layer->acceptsShot()) {
-            break;  // nothing more to do: the list is used up and the field is still
+            // The list is used up. The last shot's pops and falls still count toward the goal,
+            // so the level gets a moment to see whether it was won before the play stops.
+            if (++idleFrames >= kSettleFrames) break;
         }
+        if (pending || !layer->acceptsShot()) idleFrames = 0;
 
         result.combosMax = std::max(result.combosMax, GameData::getInstance()->getCombos());
         snapshotCells();

@@ -143,6 +143,12 @@ TEST(SimCommand, StopsWhenTheListRunsOutOrTheFramesDo) {
     v = parse(out);
     EXPECT_GE(v["shotsFired"].asInt(), 3);
 
+    // The goal of level 3 is met by the last listed shot (after its tutorial's own shot):
+    // the level is seen to its win, not left as it stood when the list ran out.
+    ASSERT_EQ(run({"sim", "--level", "3", "--shots", "90,75"}, out), 0);
+    v = parse(out);
+    EXPECT_EQ(v["result"].asString(), "won") << out;
+
     ASSERT_EQ(run({"sim", "--level", "1", "--max-frames", "10"}, out), 0);
     v = parse(out);
     EXPECT_EQ(v["result"].asString(), "unfinished");
