@@ -224,6 +224,8 @@ void GameLayer::startGame() {
     GameData::getInstance()->resetCombos();
     if (mc) mc->setAdsRewardProp(-1);
     if (config) config->rewardVideoPlace = 0;
+    // A video answer left over from before this level grants nothing here.
+    if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->setRewardAdStatus(-1, 1);
 
     // 4. The level.
     levelIndex = config ? config->currentLevel : 0;

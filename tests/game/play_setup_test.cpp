@@ -7,6 +7,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameData.h"
+#include "game/bridge/qzGameAdControl.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/StoreKeys.h"
 #include "tests/game/play_fixture.h"
@@ -87,7 +88,9 @@ TEST(PlaySetup, RestartBeginsAgainAndTheNextLevelNeedsUnlocking) {
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
         layer->setShotsLeft(3);
+        qzGameAdControl::getInst()->setRewardAdStatus(1, 1);  // a video watched earlier
         layer->restart();
+        EXPECT_EQ(qzGameAdControl::getInst()->getRewardAdStatus(1), -1);
         EXPECT_EQ(layer->getShotsLeft(), 30);
         EXPECT_EQ(layer->getStateTrail().size(), 0u);
         EXPECT_FALSE(layer->isPaused());
