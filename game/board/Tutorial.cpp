@@ -190,11 +190,12 @@ void Tutorial::onExit() {
 
 // ---- the step's set-up --------------------------------------------------------------------
 
-void Tutorial::setPanelText(int index) {
+void Tutorial::setPanelText(int index, int panelStyle) {
+    if (panelStyle < 0) panelStyle = style;
     const std::string text = index >= 0 && index < int(texts.size()) ? texts[size_t(index)] : "";
     Node* type1 = playscreen::findNode(panel, "tutorialType1");
     Node* type2 = playscreen::findNode(panel, "tutorialType2");
-    if (style == 1) {
+    if (panelStyle == 1) {
         if (type1) type1->setVisible(false);
         if (type2) type2->setVisible(true);
         Node* label = playscreen::findNode(type2, "tutoText");
@@ -451,9 +452,9 @@ void Tutorial::sentEventToGame(int phase, const Vec2& point) {
             break;
         case 9:
             if (first) {
-                setPanelText(1);
-                Node* type1 = playscreen::findNode(panel, "tutorialType1");
-                if (type1) type1->setVisible(true);
+                // The second text of the energy bomb step is a plain line, whatever the
+                // style of its first.
+                setPanelText(1, 0);
                 const Vec2 cell = play ? play->getTutoBBGridPos(154) : Vec2();
                 panel->stopAllActions();
                 panel->runAction(Sequence::create(

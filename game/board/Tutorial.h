@@ -67,7 +67,8 @@ private:
     void setUpStep(const TutorialData& record);
     void showPanelAfter(float delay, const pw::Vec2& light, float radius, bool restrict, bool round,
                         bool darken);
-    void setPanelText(int index);
+    /// Shows text `index` in the panel of `panelStyle` (the step's own style by default).
+    void setPanelText(int index, int panelStyle = -1);
     float panelHeight() const;
     void startSwipe();
     GameLayer* game() const;

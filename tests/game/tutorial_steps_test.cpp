@@ -252,11 +252,9 @@ TEST(Tutorial, OnTheFirstLevelStepTwelveLeadsToTheSwipeStepWhichFiresTheDrag) {
     EXPECT_EQ(layer->getGameState(), GameLayer::STATE_PLAY);
 }
 
-TEST(Tutorial, OnTheLevelWithIdTwoTheFirstShotOpensTheEnergyBombStep) {
-    StepScreen s(-1, 3);
-    GameLayer* layer = s.layer;
-    ASSERT_NE(layer, nullptr);
-    ASSERT_EQ(layer->getLevelData()->id, 2);
+namespace {
+
+void energyBombStep(StepScreen& s, GameLayer* layer) {
     // Step 3 is due on this level first: a touch anywhere ends it.
     ASSERT_TRUE(waitForStep(s.h, 3));
     tapAt(s.h, {240, 600});
@@ -278,6 +276,8 @@ TEST(Tutorial, OnTheLevelWithIdTwoTheFirstShotOpensTheEnergyBombStep) {
     EXPECT_TRUE(t->getPanel()->isVisible());
     EXPECT_EQ(oneLine(playscreen::findNode(t->getPanel(), "tutorialType1")),
               GameConfig::getInst()->getTutorialDataById(9)->texts.at(1));
+    EXPECT_TRUE(playscreen::findNode(t->getPanel(), "tutorialType1")->isVisible());
+    EXPECT_FALSE(playscreen::findNode(t->getPanel(), "tutorialType2")->isVisible());
     tapAt(s.h, cell);
     EXPECT_EQ(layer->getShotsFired(), 2);
     s.h.step(12);
@@ -286,6 +286,22 @@ TEST(Tutorial, OnTheLevelWithIdTwoTheFirstShotOpensTheEnergyBombStep) {
     EXPECT_FALSE(GameConfig::getInst()->getTutorialStatus(3));
     EXPECT_FALSE(GameConfig::getInst()->getTutorialStatus(9));
     EXPECT_FALSE(s.h.storedBool("tutorial_9"));
+}
+
+}  // namespace
+
+TEST(Tutorial, OnTheLevelWithIdTwoTheFirstShotOpensTheEnergyBombStep) {
+    // The second text is a plain line whichever panel the step opens with.
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        StepScreen s(-1, 3);
+        GameLayer* layer = s.layer;
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->getLevelData()->id, 2);
+        for (TutorialData& step : GameConfig::getInst()->tutorials)
+            if (step.id == 9) step.style = style;
+        energyBombStep(s, layer);
+    }
 }
 
 TEST(Tutorial, ThePanelShowsTheStyleOfTheStep) {
