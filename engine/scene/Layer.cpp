@@ -47,6 +47,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setContentSize(Size(width, height));
     setColor(Color3B(color.r, color.g, color.b));
     setOpacity(color.a);
+    // The colour's alpha shades the layer itself (a backdrop); what it holds keeps its own.
+    setCascadeOpacityEnabled(false);
     return true;
 }
 

@@ -165,6 +165,13 @@ TEST(NodeLook, OpacityCascadesUnlessTurnedOff) {
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
     child->setCascadeOpacityEnabled(false);
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);
+
+    // A colour layer's alpha shades the layer only: a backdrop does not fade what it holds.
+    LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 150));
+    Node* panel = Node::create();
+    shade->addChild(panel);
+    EXPECT_EQ(shade->getDisplayedOpacity(), 150);
+    EXPECT_EQ(panel->getDisplayedOpacity(), 255);
 }
 
 TEST(SpriteLoading, MissingPictureOrFrameGivesAnEmptySpriteAndALogLine) {
