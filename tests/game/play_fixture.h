@@ -46,6 +46,16 @@ inline std::vector<int> rowsOf(int rows, int cls) {
     return std::vector<int>(static_cast<size_t>(rows) * 10, cls);
 }
 
+/// Five rows of two colours: a level that stays in play for many shots.
+inline Level plainLevel(int shots = 30) {
+    Level l;
+    l.grid = rowsOf(5, 1);
+    for (size_t i = 0; i < l.grid.size(); i += 2)
+        l.grid[i] = 2;
+    l.shots = shots;
+    return l;
+}
+
 inline std::string sourceFile(const std::string& name) {
     return pwtest::readFile(std::string(PIPWICK_SOURCE_DIR) + "/" + name);
 }

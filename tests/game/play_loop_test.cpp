@@ -15,20 +15,11 @@
 
 using playtest::Fixture;
 using playtest::Level;
+using playtest::plainLevel;
 
 namespace {
 
 const float kRadius = 22.5f;
-
-// Five rows of two colours: a level that stays in play for many shots.
-Level plainLevel(int shots = 30) {
-    Level l;
-    l.grid = playtest::rowsOf(5, 1);
-    for (size_t i = 0; i < l.grid.size(); i += 2)
-        l.grid[i] = 2;
-    l.shots = shots;
-    return l;
-}
 
 // Moves the whole field so that its lowest bubble's home is at `lowestY`.
 void placeLowestAt(GameLayer* layer, float lowestY) {

@@ -17,6 +17,7 @@ namespace {
 
 using playtest::Fixture;
 using playtest::Level;
+using playtest::plainLevel;
 
 constexpr int kSight = 0;  // catalogue indices of the shipped props
 constexpr int kExtraShots = 1;
@@ -25,15 +26,6 @@ constexpr int kFireball = 3;
 // The saved count of a prop.
 void setCount(GameConfig& c, int index, int n) {
     c.addPropNumber(index, n - c.addPropNumber(index, 0));
-}
-
-Level plainLevel(int shots = 30) {
-    Level l;
-    l.grid = playtest::rowsOf(5, 1);
-    for (size_t i = 0; i < l.grid.size(); i += 2)
-        l.grid[i] = 2;
-    l.shots = shots;
-    return l;
 }
 
 class Props : public ::testing::Test {
