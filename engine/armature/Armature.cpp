@@ -546,6 +546,33 @@ void Armature::onEnter() {
     scheduleUpdate();
 }
 
+Rect Armature::getBoundingBox() const {
+    // Each display's own box (an armature shown on a bone counts its displays too) is taken
+    // from its bone's space through the world into this node's parent.
+    const AffineTransform worldToParent = getNodeToParentTransform() * getWorldToNodeTransform();
+    bool any = false;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (const Bone* bone : bones_) {
+        const Node* display = bone->getDisplayRenderNode();
+        if (!display || !display->isVisible()) continue;
+        const Rect box = display->getBoundingBox();
+        if (box.size.width <= 0 || box.size.height <= 0) continue;
+        const AffineTransform t = worldToParent * bone->getNodeToWorldTransform();
+        const float x0 = box.origin.x, y0 = box.origin.y;
+        const float x1 = x0 + box.size.width, y1 = y0 + box.size.height;
+        for (const Vec2& corner : {Vec2(x0, y0), Vec2(x1, y0), Vec2(x0, y1), Vec2(x1, y1)}) {
+            const Vec2 p = t.apply(corner);
+            minX = any ? std::min(minX, p.x) : p.x;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            minY = any ? std::min(minY, p.y) : p.y;
+            maxY = any ? std::max(maxY, p.y) : p.y;
+            any = true;
+        }
+    }
+    if (!any) return Node::getBoundingBox();
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void Armature::update(float dt) {
     animation_->update(dt);
 }

@@ -156,6 +156,9 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    /// The box around the displays its bones show now, in the parent's space (the plain node
+    /// box when no bone shows anything).
+    Rect getBoundingBox() const override;
 
     /// Poses every bone for frame `frame` of `movement` (nullptr: the rest pose).
     void applyFrame(const MovementData* movement, float frame);

@@ -119,7 +119,8 @@ public:
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     /// The content rectangle in the parent's space.
-    Rect getBoundingBox() const;
+    /// The node's box in its parent's space (its content rectangle, transformed).
+    virtual Rect getBoundingBox() const;
 
     // --- life cycle ---------------------------------------------------------------------
     /// Called when the node (or an ancestor) joins the running scene.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/armature/Armature.h"
@@ -219,6 +220,24 @@ TEST_F(Armatures, ADisplayAddedToANamedBoneIsFoundAgainAndTurnsWithTheBone) {
     bone->changeDisplayWithIndex(-1);
     EXPECT_EQ(bone->getDisplayRenderNode(), nullptr);
     EXPECT_EQ(s->getParent(), nullptr);
+}
+
+TEST_F(Armatures, TheBoundingBoxHoldsWhatTheBonesShow) {
+    Armature* a = make();
+    a->setPosition(100, 100);
+    a->setScale(2);
+    // The body shows its 20 x 30 picture, turned 5 degrees, centred on the bone at (10, 20).
+    const float turn = 5 * 3.14159265f / 180;
+    const float w = 2 * (20 * std::cos(turn) + 30 * std::sin(turn));
+    const float ht = 2 * (20 * std::sin(turn) + 30 * std::cos(turn));
+    Rect box = a->getBoundingBox();
+    EXPECT_NEAR(box.size.width, w, 0.05f);
+    EXPECT_NEAR(box.size.height, ht, 0.05f);
+    EXPECT_NEAR(box.origin.x + box.size.width / 2, 120, 0.05f);
+    EXPECT_NEAR(box.origin.y + box.size.height / 2, 140, 0.05f);
+    // Showing nothing leaves the plain node box.
+    a->getBone("body")->changeDisplayWithIndex(-1);
+    EXPECT_EQ(a->getBoundingBox().size, Size(0, 0));
 }
 
 TEST_F(Armatures, AnArmatureThatRemovesItselfWhenDoneIsSafe) {
