@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct ReachCase {
     Keys expected;  // the erase list, in order
     float step;     // the spacing of the pops (checked when something pops)
 };
+
+// Test listings name a case, not its bytes.
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Reach : public ::testing::TestWithParam<ReachCase>, public pwtest::ShotsTest {};
 
@@ -187,6 +193,11 @@ struct CoverCase {
     bool bubbleStays;
     int extraShots;
 };
+
+// Test listings name a case, not its bytes.
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Covers : public ::testing::TestWithParam<CoverCase>, public pwtest::ShotsTest {};
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
@@ -23,6 +24,11 @@ struct CutCase {
     Keys erasing;   // keys being popped in this step
     Keys expected;  // cut off, in the order they fall
 };
+
+// Test listings name a case, not its bytes.
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CutOff : public ::testing::TestWithParam<CutCase>, public pwtest::ShotsTest {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "game/board/ShotRules.h"
@@ -28,6 +29,11 @@ struct NextPointCase {
     float expectedStepX;
     int expectedRebounds;
 };
+
+// Test listings name a case, not its bytes.
+void PrintTo(const NextPointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NextPointTest : public ::testing::TestWithParam<NextPointCase> {};
 
@@ -119,6 +125,11 @@ struct DistanceCase {
     float expected;
 };
 
+// Test listings name a case, not its bytes.
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PointLineDistanceTest : public ::testing::TestWithParam<DistanceCase> {};
 
 TEST_P(PointLineDistanceTest, MeasuresToTheSegment) {
@@ -154,6 +165,11 @@ struct ColourCase {
     int expectedMiss;
     std::vector<int> expectedHistory;
 };
+
+// Test listings name a case, not its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShotColourTest : public ::testing::TestWithParam<ColourCase> {};
 
