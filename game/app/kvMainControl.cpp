@@ -23,6 +23,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
 #include "game/data/StoreKeys.h"
+#include "game/economy/kvLevelMapView.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace {
@@ -298,6 +299,22 @@ kvPopupLayer* kvMainControl::addGiftLayer(int pack, int after, int propIndex) {
 kvPopupLayer* kvMainControl::addLuckyWheelUI() {
     if (kvPopupLayer* open = findPopup(PopupTag::kLuckyWheel)) return open;
     return openPopup(runningScene(), createLuckyWheel(), PopupTag::kLuckyWheel, 20, 0);
+}
+
+// --- the level map -----------------------------------------------------------------------
+
+kvLevelMapView* kvMainControl::getLevelMap() {
+    pw::Node* scene = pw::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<kvLevelMapView*>(scene->getChildByTag(PopupTag::kLevelMap)) : nullptr;
+}
+
+void kvMainControl::refreshLevelMapGoldText() {
+    if (kvLevelMapView* map = getLevelMap()) map->updateGold();
+    if (gameLayer_) gameLayer_->refreshRevivePrice();
+}
+
+void kvMainControl::refreshLevelMapTiliNum() {
+    if (kvLevelMapView* map = getLevelMap()) map->refreshTiliNum();
 }
 
 // --- process entry points -----------------------------------------------------------------

@@ -17,6 +17,7 @@ class Scene;
 }  // namespace pw
 class GameConfig;
 class kvGameLayer;
+class kvLevelMapView;
 class kvPopupLayer;
 
 /// One entry of the leaderboard around the player, as the host reports it.
@@ -98,6 +99,14 @@ public:
     void removeDailyRewardUI();
     kvPopupLayer* addGiftLayer(int pack, int after, int propIndex);
     kvPopupLayer* addLuckyWheelUI();
+
+    // --- the level map, while it is the running scene's base layer ----------------------
+    /// The level map of the running scene, or nullptr when another scene runs.
+    static kvLevelMapView* getLevelMap();
+    /// Shows the new gold on the level map and on the play screen's revive price.
+    void refreshLevelMapGoldText();
+    /// Shows the new stamina on the level map.
+    void refreshLevelMapTiliNum();
 
     // --- accessors ------------------------------------------------------------------------
     GameConfig* getConfig() const { return config_; }
