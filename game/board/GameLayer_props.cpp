@@ -101,6 +101,7 @@ void GameLayer::initPropList() {
                                model->getPositionY()));
         item->setTag(i);
         item->setName("");
+        item->setVisible(true);  // the template is hidden; its copies are the bar
         banner->addChild(item, model->getLocalZOrder(), i);
 
         Node* free = playscreen::findNode(item, "free");

@@ -88,6 +88,30 @@ TEST_F(Props, ArmingAndTakingBackRestoreTheLauncherAndTheCount) {
     EXPECT_EQ(config()->addPropNumber(kFireball, 0), 1);
 }
 
+TEST_F(Props, ATapOnTheBarArmsThePropThroughTheLayout) {
+    // The level's first start builds the bar from the layout's hidden template.
+    layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    config()->maxLevel = 30;
+    setCount(*config(), kFireball, 1);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    pw::Node* item = layer->propItem(kFireball);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    pw::Node* icon = playscreen::findNode(item, "propicon");
+    ASSERT_NE(icon, nullptr);
+    const int colour = shotType();
+
+    h.tap(playscreen::worldPosition(icon));
+    EXPECT_EQ(layer->getSelectedProp(), kFireball);
+    EXPECT_EQ(shotType(), 12);
+    EXPECT_EQ(config()->addPropNumber(kFireball, 0), 0);
+    h.step(30);
+    h.tap(playscreen::worldPosition(icon));  // taken back
+    h.step(30);
+    EXPECT_EQ(shotType(), colour);
+}
+
 TEST_F(Props, WithoutUnitsOrAFreeUseAPropIsNotArmed) {
     start([](GameConfig& c) { setCount(c, kFireball, 0); });
     const int colour = shotType();
