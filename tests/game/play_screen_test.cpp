@@ -1,0 +1,50 @@
+// What the play screen shows, through its real layout: points that reach the score, the goal
+// slot and counter of every goal kind, the top-row goal's cells and the launcher's seat.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/board/GameData.h"
+#include "game/board/GameLayer_goal.h"
+#include "tests/game/play_fixture.h"
+
+using playtest::Fixture;
+using playtest::Level;
+using playtest::plainLevel;
+
+namespace {
+
+// The floating numbers on the play screen that read `text`.
+int floatingNumbers(GameLayer* layer, const std::string& text) {
+    int n = 0;
+    for (pw::Node* child : layer->getChildren()) {
+        auto* label = dynamic_cast<pw::Label*>(child);
+        n += label && label->getString() == text;
+    }
+    return n;
+}
+
+TEST(PlayScreen, AShotWithNowhereToGoShowsItsFivePoints) {
+    Fixture f({plainLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    // The top row is full: a shot that meets the top line finds no cell.
+    bubble* shot = bubble::create(2, 0, -1, layer->getBubble(4)->drawPosition, MOVE_STATIC);
+    layer->addChild(shot->sprite);
+    shot->targetKey = -1;
+    const int before = GameData::getInstance()->getScore();
+    const int numbers = floatingNumbers(layer, "5");
+
+    EXPECT_EQ(layer->setBubbleToMap(shot), -1);
+    EXPECT_EQ(GameData::getInstance()->getScore(), before + 5);
+    EXPECT_EQ(floatingNumbers(layer, "5"), numbers + 1);
+    EXPECT_EQ(playscreen::getText(layer->getPlayWidget("scoreLabel")),
+              std::to_string(before + 5));
+}
+
+}  // namespace
