@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer_goal.h"
@@ -67,6 +68,21 @@ TEST_F(Props, ExtraShotsPropsAndTheFreeUseAreAppliedAtTheStart) {
     EXPECT_EQ(events("addbubble10"), 2);
     EXPECT_EQ(events("addbubble5"), 1);
     EXPECT_EQ(layer->propItem(kExtraShots), nullptr);  // the bar shows no item for it
+}
+
+TEST_F(Props, AHoardOfExtraShotsKeepsItsCountWithBoundedSpritesAndEvents) {
+    start([](GameConfig& c) { setCount(c, kExtraShots, 5000); });
+    EXPECT_EQ(layer->getShotsLeft(), 30 + 50000);
+    EXPECT_EQ(config()->addPropNumber(kExtraShots, 0), 0);
+    EXPECT_LE(events("addbubble10"), 11);
+    EXPECT_EQ(events("\"val1\":\"4990\""), 1) << "the units beyond the first ten, in one event";
+    int flying = 0;
+    for (pw::Node* child : layer->getChildren())
+        flying += child->getLocalZOrder() == 50 && dynamic_cast<pw::Sprite*>(child) != nullptr;
+    EXPECT_LE(flying, 30);
+    h.stepSeconds(8);
+    EXPECT_EQ(playscreen::getText(layer->getPlayWidget("lastbbtable")), "50030")
+        << "the label counts up to the whole total";
 }
 
 TEST_F(Props, ArmingAndTakingBackRestoreTheLauncherAndTheCount) {
