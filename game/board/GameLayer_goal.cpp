@@ -59,6 +59,16 @@ GoalIcon goalIcon(int kind) {
     }
 }
 
+// A goal of collecting bubbles of a kind shows that kind's own picture.
+Node* collectedPicture(int type) {
+    if (type <= 0) return nullptr;
+    const GameConfig* config = GameConfig::getInst();
+    const BubbleData* data = config ? config->getBubbleDataByID(type) : nullptr;
+    return Sprite::createWithSpriteFrameName(data && !data->sp.empty()
+                                                 ? data->sp
+                                                 : playscreen::format("bubble_%d.png", type));
+}
+
 const char* bannerTitle(int kind) {
     switch (kind) {
         case kGoalCreatures:
@@ -143,11 +153,15 @@ void GameLayer::loadTargetPic(Node* slot, float size) {
     while (Node* old = parent->getChildByName("targetAnim"))
         old->removeFromParent();
     const int kind = getTargetType();
-    if (!hasGoalPicture(kind)) return;
-    const GoalIcon icon = goalIcon(kind);
-    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    Node* anim = nullptr;
+    if (hasGoalPicture(kind)) {
+        const GoalIcon icon = goalIcon(kind);
+        anim = playscreen::createAnimation(icon.file, icon.name);
+        playscreen::playMovement(anim, icon.movement);
+    } else {
+        anim = collectedPicture(kind);
+    }
     if (!anim) return;
-    playscreen::playMovement(anim, icon.movement);
     anim->setPosition(slot->getPosition());
     parent->addChild(anim, 10, "targetAnim");
     slot->setVisible(false);
@@ -170,11 +184,15 @@ Vec2 GameLayer::targetSlotPosition(float lowerBy) {
 
 void GameLayer::flyTargetPic(const Vec2& from, float) {
     const int kind = getTargetType();
-    if (!hasGoalPicture(kind)) return;
-    const GoalIcon icon = goalIcon(kind);
-    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    Node* anim = nullptr;
+    if (hasGoalPicture(kind)) {
+        const GoalIcon icon = goalIcon(kind);
+        anim = playscreen::createAnimation(icon.file, icon.name);
+        playscreen::playMovement(anim, icon.movement);
+    } else {
+        anim = collectedPicture(kind);
+    }
     if (!anim) return;
-    playscreen::playMovement(anim, icon.movement);
     if (kind == kGoalWheelHub) anim->setScale(0.56f);
     if (kind == kGoalLadybugs) anim->setScale(0.46f);
     anim->setPosition(from);

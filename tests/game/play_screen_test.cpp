@@ -7,6 +7,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer_goal.h"
 #include "tests/game/play_fixture.h"
@@ -45,6 +46,39 @@ TEST(PlayScreen, AShotWithNowhereToGoShowsItsFivePoints) {
     EXPECT_EQ(floatingNumbers(layer, "5"), numbers + 1);
     EXPECT_EQ(playscreen::getText(layer->getPlayWidget("scoreLabel")),
               std::to_string(before + 5));
+}
+
+pw::SpriteFrame* stoneFrame() {
+    return pw::SpriteFrameCache::getInstance()->getSpriteFrameByName("bubble_10.png");
+}
+
+TEST(PlayScreen, ACollectGoalShowsTheCollectedBubbleAndItsCounter) {
+    Level stones = plainLevel();
+    for (int key : {1, 13, 25, 37})
+        stones.grid[size_t(key)] = 10;
+    stones.targetType = 10;
+    stones.targetNumber = 3;
+    Fixture f({stones});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return layer->getGameState() == GameLayer::STATE_GOAL_SHOW; },
+                            600));
+    pw::Node* banner = layer->getPlayWidget("targetboard");
+    auto* card = dynamic_cast<pw::Sprite*>(playscreen::findNode(banner, "targetAnim"));
+    ASSERT_NE(card, nullptr) << "the intro card shows what to collect";
+    EXPECT_EQ(card->getSpriteFrame(), stoneFrame());
+
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    pw::Node* group = layer->getPlayWidget("cat_numberui");
+    auto* icon = dynamic_cast<pw::Sprite*>(playscreen::findNode(group, "targetAnim"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getSpriteFrame(), stoneFrame());
+    pw::Node* counter = playscreen::findNode(group, "save_cat_num");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(playscreen::getText(counter), "0/3");
 }
 
 }  // namespace
