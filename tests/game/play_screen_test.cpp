@@ -81,4 +81,25 @@ TEST(PlayScreen, ACollectGoalShowsTheCollectedBubbleAndItsCounter) {
     EXPECT_EQ(playscreen::getText(counter), "0/3");
 }
 
+TEST(PlayScreen, TheSeatShowsARingRoundTheNextBubble) {
+    Fixture f({plainLevel()});
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    const bubble* next = layer->getNextBubble();
+    ASSERT_TRUE(next && next->sprite);
+    pw::Node* ring = layer->getPlayWidget("swap");
+    ASSERT_NE(ring, nullptr);
+    const pw::Size size = ring->getContentSize();
+    // Round and centred on the seat, wider than the bubble on it: it shows all round the
+    // bubble instead of poking out on one side.
+    EXPECT_EQ(size.width, size.height);
+    EXPECT_GT(size.width * ring->getScale(),
+              next->sprite->getContentSize().width * next->sprite->getScale() + 20);
+    const pw::Vec2 centre = layer->convertToNodeSpace(playscreen::worldPosition(ring));
+    EXPECT_NEAR(centre.x, layer->getSeatPosition().x, 0.5f);
+    EXPECT_NEAR(centre.y, layer->getSeatPosition().y, 0.5f);
+}
+
 }  // namespace
