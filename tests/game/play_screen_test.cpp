@@ -102,4 +102,34 @@ TEST(PlayScreen, TheSeatShowsARingRoundTheNextBubble) {
     EXPECT_NEAR(centre.y, layer->getSeatPosition().y, 0.5f);
 }
 
+TEST(PlayScreen, TheTopRowGoalPinsTheCellsStillToClear) {
+    Fixture f({plainLevel()});  // its top row is full
+    pwtest::Harness h(f.options());
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    layer->getEraseList() = {3};
+    layer->doEraseBubble(0, 0, false);
+    h.step(30);
+
+    pw::Node* top = layer->getPlayWidget("floor");
+    ASSERT_NE(top, nullptr);
+    pw::Node* pins = top->getChildByName("topRowPins");
+    ASSERT_NE(pins, nullptr) << "drawn with the top board, above the field";
+    for (int column = 0; column < layer->getMapCols(); ++column) {
+        pw::Node* pin = pins->getChildByTag(column);
+        if (column == 3) {
+            EXPECT_TRUE(!pin || !pin->isVisible()) << "a cleared cell has no pin";
+            continue;
+        }
+        ASSERT_TRUE(pin && pin->isVisible()) << column;
+        const float cellX = layer->convertToWorldSpace(layer->getBubble(column)->drawPosition).x;
+        EXPECT_NEAR(playscreen::worldPosition(pin).x, cellX, 1) << column;
+    }
+    // The cleared cell's marker keeps to its own cell.
+    emptyStar* marker = layer->getTopRowMarker(3);
+    ASSERT_TRUE(marker && marker->node);
+    EXPECT_LE(marker->node->getBoundingBox().size.width, layer->getBubbleDiameter() + 0.5f);
+}
+
 }  // namespace
