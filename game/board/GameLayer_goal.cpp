@@ -71,9 +71,8 @@ Node* collectedPicture(int type) {
     if (type <= 0) return nullptr;
     const GameConfig* config = GameConfig::getInst();
     const BubbleData* data = config ? config->getBubbleDataByID(type) : nullptr;
-    return Sprite::createWithSpriteFrameName(data && !data->sp.empty()
-                                                 ? data->sp
-                                                 : playscreen::format("bubble_%d.png", type));
+    return Sprite::createWithSpriteFrameName(
+        data && !data->sp.empty() ? data->sp : playscreen::format("bubble_%d.png", type));
 }
 
 const char* bannerTitle(int kind) {

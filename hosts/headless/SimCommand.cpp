@@ -36,9 +36,9 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const std::vector<std::string> kOptions = {"level",  "seed",          "res",   "shots",
+const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
                                            "max-frames", "revive", "skip-tutorial", "trace",
-                                           "state",  "video"};
+                                           "state",      "video"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());

@@ -243,7 +243,8 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         return false;
     }
     if (options.revive == SimRevive::Video) host.setAdState(2, 1);
-    if (options.video != SimVideo::Ready) host.setAdState(2, options.video == SimVideo::None ? 0 : 1);
+    if (options.video != SimVideo::Ready)
+        host.setAdState(2, options.video == SimVideo::None ? 0 : 1);
     size_t messagesSeen = host.messages().size();
     if (options.skipTutorial) {
         if (GameConfig* config = GameConfig::getInst())

@@ -44,8 +44,7 @@ TEST(PlayScreen, AShotWithNowhereToGoShowsItsFivePoints) {
     EXPECT_EQ(layer->setBubbleToMap(shot), -1);
     EXPECT_EQ(GameData::getInstance()->getScore(), before + 5);
     EXPECT_EQ(floatingNumbers(layer, "5"), numbers + 1);
-    EXPECT_EQ(playscreen::getText(layer->getPlayWidget("scoreLabel")),
-              std::to_string(before + 5));
+    EXPECT_EQ(playscreen::getText(layer->getPlayWidget("scoreLabel")), std::to_string(before + 5));
 }
 
 pw::SpriteFrame* stoneFrame() {
@@ -62,8 +61,8 @@ TEST(PlayScreen, ACollectGoalShowsTheCollectedBubbleAndItsCounter) {
     pwtest::Harness h(f.options());
     GameLayer* layer = f.open(h, 1);
     ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(h.stepUntil([&] { return layer->getGameState() == GameLayer::STATE_GOAL_SHOW; },
-                            600));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return layer->getGameState() == GameLayer::STATE_GOAL_SHOW; }, 600));
     pw::Node* banner = layer->getPlayWidget("targetboard");
     auto* card = dynamic_cast<pw::Sprite*>(playscreen::findNode(banner, "targetAnim"));
     ASSERT_NE(card, nullptr) << "the intro card shows what to collect";

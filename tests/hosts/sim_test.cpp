@@ -278,8 +278,10 @@ TEST(SimCommand, VideoSaysWhetherARewardedVideoIsReadyAndWatched) {
     const struct {
         pipwick::SimVideo video;
         int answer;
-    } cases[] = {{pipwick::SimVideo::Ok, 1}, {pipwick::SimVideo::Fail, 0},
-                 {pipwick::SimVideo::None, -1}, {pipwick::SimVideo::Ready, -1}};
+    } cases[] = {{pipwick::SimVideo::Ok, 1},
+                 {pipwick::SimVideo::Fail, 0},
+                 {pipwick::SimVideo::None, -1},
+                 {pipwick::SimVideo::Ready, -1}};
     for (const auto& c : cases) {
         qzGameRecordingHost host;
         qzGameAdControl::getInst()->setRewardAdStatus(-1, 1);
