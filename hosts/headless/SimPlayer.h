@@ -40,9 +40,10 @@ struct SimShotRecord {
     int popped = 0;
     int dropped = 0;
     int scoreAfter = 0;
-    int combo = 0;      // the streak of successful shots once it settled
-    int targets = 0;    // the goal's progress once it settled
-    std::string trace;  // the "trace" object (JSON), empty unless asked for
+    int combo = 0;    // the streak of successful shots once it settled
+    int targets = 0;  // the goal's progress once it settled
+    /// The "trace" object (JSON), empty unless asked for.
+    std::string trace;
 };
 
 struct SimResult {
