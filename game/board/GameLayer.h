@@ -364,6 +364,9 @@ public:
     void updateFieldBubbles(float dt);
     /// The first key of the rows that updateFieldBubbles visits during play.
     int firstLiveKey() const;
+    /// How far beyond the field's rectangle a bubble's views are kept in place every frame:
+    /// more than a screen, so that anything farther is out of sight.
+    static constexpr float kOutOfReach = 800.f;
     /// The shot's share of the frame: pops what it passed through, removes swallowed shots,
     /// seats landed ones and hands them to the matching step.
     void updateLandedBubble(float dt = 0);

@@ -52,21 +52,25 @@ void GameLayer::update(float dt) {
     noteState();
 }
 
-// During play a tall level's rows far above the field are left alone: such a bubble has no
-// body (bodies are given on the field only, and taken away from bubbles that the field's moves
-// carry out of it), so its frame would only copy its home position to its views. Its views catch
-// up when its row comes within reach again; until then they stand more than a screen above the
-// field, out of sight. Wheel levels, the board entry and the finish visit every bubble.
+// A tall level's rows out of reach of the field are left alone. During the board entry the
+// entry itself has put every view within reach in place (no field bubble has a body until the
+// entry ends). During play a bubble far above the field has no body either (bodies are given on
+// the field only, and taken away from bubbles that the field's moves carry out of it), so its
+// frame would only copy its home position to its views; they catch up when its row comes within
+// reach again and stand out of sight until then. Wheel levels, and the states around the entry
+// and the finish, visit every bubble.
 void GameLayer::updateFieldBubbles(float dt) {
-    bool playing = gameState == STATE_PLAY || gameState == STATE_TUTORIAL;
-    int first = playing && playMode != 1 ? firstLiveKey() : 0;
+    int first = 0;
+    if (playMode != 1) {
+        if (gameState == STATE_BOARD_IN) return;
+        if (gameState == STATE_PLAY || gameState == STATE_TUTORIAL) first = firstLiveKey();
+    }
     for (size_t key = static_cast<size_t>(first); key < bubbleMap.size(); ++key) {
         if (bubble* b = bubbleMap[key]) b->update(dt);
     }
 }
 
 int GameLayer::firstLiveKey() const {
-    constexpr float kOutOfReach = 800.f;  // above the field's top: more than a screen away
     if (mapCols <= 0) return 0;
     const float limit = mapRect.getMaxY() + kOutOfReach;
     // Rows stand one below the other, so the rows out of reach are the first ones: find the

@@ -178,19 +178,21 @@ bool GameLayer::moveUpBubbleMap(float dt) {
     float dy = step / PIXEL_METER_RADIO;
     if (topLineNode) topLineNode->setPositionY(topLineNode->getPositionY() + dy);
     fieldScrollSpeed = kEntrySpeed;
+    // Views follow only within reach of the field: a tall level's other rows are out of sight,
+    // and every view is put in place when the entry ends.
+    const float lowestInReach = mapRect.getMinY() - kOutOfReach;
+    const float highestInReach = mapRect.getMaxY() + kOutOfReach;
     for (bubble* b : bubbleMap) {
         if (!b) continue;
         b->homePosition.y += dy;
         b->drawPosition = b->homePosition;
         if (b->type <= BubbleType::EMPTY) continue;
-        if (b->sprite) {
-            // Set once: setting a z-order re-sorts the sprite's siblings at the next walk.
-            if (b->sprite->getLocalZOrder() != 20) b->sprite->setLocalZOrder(20);
-            b->sprite->setPosition(b->drawPosition);
-        }
         if (b->physicsBody) {
             b->physicsBody->SetTransform(toMeters(b->homePosition), b->physicsBody->GetAngle());
         }
+        if (b->homePosition.y < lowestInReach || b->homePosition.y > highestInReach) continue;
+        if (b->sprite && b->sprite->getLocalZOrder() != 20) b->sprite->setLocalZOrder(20);
+        b->update(dt);
     }
     return false;
 }
