@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -180,13 +181,42 @@ void scramble(std::vector<unsigned char>& bytes) {
         bytes[i] ^= kPackTailByte;
 }
 
+namespace {
+
+// The unscrambled archive, open for reading, shared by the table's deferred entries: it lives
+// as long as one of them is still to be read.
+struct OpenArchive {
+    std::vector<unsigned char> plain;
+    MemoryFile file{nullptr, nullptr, 0};
+    zlib_filefunc64_def functions{};
+    unzFile zip = nullptr;
+
+    explicit OpenArchive(std::vector<unsigned char> bytes) : plain(std::move(bytes)) {
+        file = MemoryFile{nullptr, plain.data(), plain.size()};
+        functions = memoryFunctions(&file);
+        zip = unzOpen2_64(&file, &functions);
+    }
+    ~OpenArchive() {
+        if (zip) unzClose(zip);
+    }
+    OpenArchive(const OpenArchive&) = delete;
+    OpenArchive& operator=(const OpenArchive&) = delete;
+
+    // Reads the entry at `pos` with every check of readCurrentEntry.
+    bool read(const unz64_file_pos& pos, const unz_file_info64& info,
+              std::vector<unsigned char>& out) {
+        unz64_file_pos at = pos;
+        return unzGoToFilePos64(zip, &at) == UNZ_OK && readCurrentEntry(zip, info, plain, out);
+    }
+};
+
+}  // namespace
+
 LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
     LoadResult result;
-    std::vector<unsigned char>& plain = pack;  // unscrambled in place
-    scramble(plain);
-    MemoryFile file{nullptr, plain.data(), plain.size()};
-    zlib_filefunc64_def functions = memoryFunctions(&file);
-    unzFile zip = unzOpen2_64(&file, &functions);
+    scramble(pack);  // unscrambled in place
+    auto archive = std::make_shared<OpenArchive>(std::move(pack));
+    unzFile zip = archive->zip;
     if (!zip) return result;
     result.opened = true;
 
@@ -202,19 +232,23 @@ LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
             break;
         }
         if (name.empty() || name.back() == '/') continue;  // folder entries hold no file
-        std::vector<unsigned char> bytes;
+        unz64_file_pos pos;
         if (info.uncompressed_size > kMaxEntryBytes ||
             info.uncompressed_size > kMaxTotalBytes - total ||
-            !readCurrentEntry(zip, info, plain, bytes)) {
+            unzGetFilePos64(zip, &pos) != UNZ_OK) {
             pw::log("resource pack: entry '%s' skipped", name.c_str());
             ++result.skipped;
             continue;
         }
-        total += bytes.size();
-        files.setCacheFileData(name, std::move(bytes));
+        total += static_cast<size_t>(info.uncompressed_size);
+        // Inflated and checked on first use: entries a run never reads cost nothing.
+        files.setCacheFileLoader(name, [archive, pos, info, name](std::vector<unsigned char>& out) {
+            if (archive->read(pos, info, out)) return true;
+            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            return false;
+        });
         ++result.loaded;
     }
-    unzClose(zip);
     return result;
 }
 
