@@ -28,6 +28,8 @@ constexpr unsigned char kPackTailByte = 0xA5;
 /// Largest entry accepted, and largest total of inflated bytes one pack may add.
 constexpr size_t kMaxEntryBytes = 64u << 20;
 constexpr size_t kMaxTotalBytes = 512u << 20;
+/// Largest pack file opened.
+constexpr uint64_t kMaxPackBytes = 512u << 20;
 
 /// Applies the scramble to `bytes` in place.
 void scramble(std::vector<unsigned char>& bytes);
@@ -38,10 +40,13 @@ struct LoadResult {
     int skipped = 0;      // entries refused at once (stated sizes over the caps, unreadable)
 };
 
-/// Unscrambles `pack` (taken over: pass it moved to save a copy) and lists every entry whose
+/// Takes `pack` over (pass it moved to save a copy) and lists every entry whose
 /// stated size is acceptable in `files`' cached table, to be inflated and checked when first
 /// read (wrong size, bad checksum or unreadable data: skipped then).
 LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files);
+/// The same for the pack file at `path`, mapped rather than read: only the parts of it that
+/// the entries read are ever brought in. Nothing opens for a missing, empty or oversized file.
+LoadResult loadFile(const std::string& path, pw::FileUtils& files);
 
 /// A scrambled pack of every regular file under `folder`, each named by the folder's own
 /// name followed by its path inside it ("res/config" for the file config of a folder res).
