@@ -1,12 +1,14 @@
 // Frame budgets: the spread of frame times while shots fly through shipped levels, the game's
 // own share of a frame on a very tall level, and a level start on a very tall level. Frame
 // times are taken one by one, so that the slow frames show as counters (p50_us, p99_us,
-// max_us) rather than disappearing into a mean.
+// max_us) rather than disappearing into a mean; they are the thread's CPU time, so that other
+// work on the machine does not pass for slow frames.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +30,13 @@ constexpr int kShots = 30;
 
 double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The CPU time this thread has used, in microseconds.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 void reportSpread(benchmark::State& state, std::vector<double> frames) {
@@ -80,9 +89,9 @@ void BM_LevelFrames(benchmark::State& state) {
                 fire(layer, 60.f + static_cast<float>((fired++ * 37) % 61));
             }
             bool inFlight = layer->isShotInFlight();
-            Clock::time_point t0 = Clock::now();
+            double t0 = threadMicros();
             director->mainLoop(kFrame);
-            if (inFlight) frames.push_back(micros(Clock::now() - t0));
+            if (inFlight) frames.push_back(threadMicros() - t0);
         }
     }
     reportSpread(state, std::move(frames));
