@@ -79,16 +79,8 @@ bool kvSelectLayer::init() {
     setTag(PopupTag::kLevelMap);
     cloudRows.clear();
     fiveSecondTimer = oneSecondTimer = 0;
-    pw::Director* director = pw::Director::getInstance();
-    windowSize = director->getWinSize();
-    const AutoFit* fit = control->getAutoFit();
-    if (fit->offsetY >= 0.00001f) {
-        visibleHeight = 800;
-    } else if (fit->offsetX < 0.00001f) {
-        visibleHeight = windowSize.height;
-    } else {
-        visibleHeight = config->defaultHeight + 2 * fit->marginY;
-    }
+    windowSize = pw::Director::getInstance()->getWinSize();
+    visibleHeight = fitVisibleHeight();
     gotoNextPending = control->getChooseFlagFirst();
     openStartPending = control->getChooseFlagSecond();
     chosenLevel = config->currentLevel;
@@ -174,6 +166,28 @@ void kvSelectLayer::onEnter() {
     };
     pw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         keyListener, this);
+}
+
+float kvSelectLayer::fitVisibleHeight() const {
+    const AutoFit* fit = kvMainControl::getInst()->getAutoFit();
+    if (fit->offsetY >= 0.00001f) return 800;
+    if (fit->offsetX < 0.00001f) return windowSize.height;
+    return GameConfig::getInst()->defaultHeight + 2 * fit->marginY;
+}
+
+void kvSelectLayer::fitToWindow() {
+    // The window changed shape (a resized desktop window): the bars stay at the top edge and
+    // the page inside its new bounds.
+    windowSize = pw::Director::getInstance()->getWinSize();
+    visibleHeight = fitVisibleHeight();
+    if (mapTop) mapTop->setPosition(240, visibleHeight);
+    if (topBar) topBar->setPosition(240, visibleHeight);
+    pw::Size pageSize = page->getContentSize();
+    scroller.setBounds(pw::Vec2(windowSize.width - pageSize.width,
+                                windowSize.height - pageSize.height));
+    pw::Vec2 before = page->getPosition();
+    page->setPosition(scroller.clamp(before));
+    if (cloudLayer) cloudLayer->setPosition(cloudLayer->getPosition() + page->getPosition() - before);
 }
 
 // --- the bars -------------------------------------------------------------------------------
@@ -390,6 +404,8 @@ pw::Node* kvSelectLayer::placeMarker(int level) {
 // --- the per-frame step --------------------------------------------------------------------------
 
 void kvSelectLayer::update(float dt) {
+    pw::Size window = pw::Director::getInstance()->getWinSize();
+    if (window.width != windowSize.width || window.height != windowSize.height) fitToWindow();
     checkVideoReward();
     if (waitingForDailyReward &&
         !pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kDailyReward)) {

@@ -71,6 +71,10 @@ protected:
     kvSelectLayer() = default;
 
     // Building (kvSelectLayer.cpp).
+    /// The visible height of the design area, from the screen fit.
+    float fitVisibleHeight() const;
+    /// Follows a change of the window's shape.
+    void fitToWindow();
     void setUpMapTop();
     void setUpTopBar();
     /// Scrolls the page (and the clouds) so that the level's button is in view.

@@ -129,12 +129,11 @@ void kvSelectLayer::buildGiftBoxes() {
 void kvSelectLayer::openGiftBox() {
     giftBoxPending = false;
     int number = giftBoxIndex;
-    pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kCurrentGiftBoxIndex, number);
     Widget* panel = widget(page, "giftboxlayer");
     auto* box = panel ? dynamic_cast<pw::Armature*>(panel->getChildByTag(kOpeningBoxTag)) : nullptr;
     if (box) box->getAnimation()->play("giftbox");
     int gold = LevelMap::giftBoxGold(number);
-    // The coins burst from the box, and the gold is paid even where the layout has no box.
+    // The coins burst from the box; the gold is paid even where the layout has no box.
     runAction(pw::Sequence::create(
         pw::DelayTime::create(0.6f), pw::CallFunc::create([this] {
             Widget* boxes = widget(page, "giftboxlayer");
@@ -148,7 +147,12 @@ void kvSelectLayer::openGiftBox() {
             }
             qzGameSound::playEffect("res/music/coins.mp3");
         }),
-        pw::DelayTime::create(1.2f), pw::CallFunc::create([this, gold] { goldReward(2, gold); })));
+        pw::DelayTime::create(1.2f), pw::CallFunc::create([this, number, gold] {
+            // The box counts as opened with its gold paid: a player who leaves the map while
+            // it opens finds it again, unopened, next time.
+            pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kCurrentGiftBoxIndex, number);
+            goldReward(2, gold);
+        })));
 }
 
 // --- the gold reward overlay ---------------------------------------------------------------------

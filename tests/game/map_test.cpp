@@ -159,6 +159,24 @@ TEST(LevelMap, GiftBoxesOpenOnTheirExactThresholdsOnly) {
     }
 }
 
+TEST(LevelMap, LeavingWhileABoxOpensKeepsItForNextTime) {
+    Fixture f;
+    pwtest::Harness h(f.options());
+    f.boot(h);
+    Fixture::reach(5);
+    int before = gold();
+    Fixture::openMap(h);
+    h.stepSeconds(1);  // the box is opening
+    ASSERT_TRUE(h.pressBack());
+    h.stepSeconds(3);
+    EXPECT_EQ(gold(), before);
+    EXPECT_EQ(h.storedInt(StoreKey::kCurrentGiftBoxIndex), 0);
+    Fixture::openMap(h);
+    h.stepSeconds(5);
+    EXPECT_EQ(gold(), before + 20);
+    EXPECT_EQ(h.storedInt(StoreKey::kCurrentGiftBoxIndex), 1);
+}
+
 TEST(LevelMap, ALevelTapNeedsFiveLivesUnlessStaminaIsUnlimited) {
     struct Case {
         const char* what;
