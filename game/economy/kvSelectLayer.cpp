@@ -243,6 +243,8 @@ void kvSelectLayer::setUpTopBar() {
     topBar = widget(root, "top");
     if (!topBar) return;
     topBar->setPosition(240, visibleHeight);
+    // The bar takes the touches on it: no level hidden under it starts from there.
+    topBar->setTouchEnabled(true);
     connect(widget(widget(topBar, "addgold"), "addbtn"), &kvSelectLayer::shopBtnClick);
     connect(widget(widget(topBar, "addtili"), "addbtn"), &kvSelectLayer::addTiliCallBack);
     updateGold();
