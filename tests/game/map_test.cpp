@@ -177,6 +177,23 @@ TEST(LevelMap, LeavingWhileABoxOpensKeepsItForNextTime) {
     EXPECT_EQ(h.storedInt(StoreKey::kCurrentGiftBoxIndex), 1);
 }
 
+TEST(LevelMap, TheStartSequenceWaitsForTheDailyRewardToClose) {
+    Fixture f;
+    pwtest::Harness h(f.options());
+    f.boot(h);
+    Fixture::reach(5);
+    GameConfig::getInst()->lastRewardTime = 0;  // a first start: the daily reward is due
+    int before = gold();
+    kvMainControl::getInst()->toChooseScene(false, false);
+    pw::Layer* daily = pw::Layer::create();
+    pw::Director::getInstance()->getNextScene()->addChild(daily, 15, PopupTag::kDailyReward);
+    h.stepSeconds(4);
+    EXPECT_EQ(gold(), before);
+    daily->removeFromParent();
+    h.stepSeconds(4);
+    EXPECT_EQ(gold(), before + 20);
+}
+
 TEST(LevelMap, ALevelTapNeedsFiveLivesUnlessStaminaIsUnlimited) {
     struct Case {
         const char* what;
