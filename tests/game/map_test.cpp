@@ -125,6 +125,24 @@ TEST(LevelMap, LevelsBeyondTheLayoutRepeatItsSlotsOneSectionHigher) {
     EXPECT_EQ(buttons, 200);
 }
 
+TEST(LevelMap, AMapOfNoneOrOneLevelStillWorks) {
+    for (int total : {0, 1}) {
+        SCOPED_TRACE(total);
+        Fixture f(total, {});
+        pwtest::Harness h(f.options());
+        f.boot(h);
+        kvSelectLayer* map = Fixture::openMap(h, true, true);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getLevelButton(0) != nullptr, total == 1);
+        h.stepSeconds(3);
+        // A page shorter than the window rests at the bottom.
+        EXPECT_EQ(map->getPage()->getPosition(), pw::Vec2(0, 0));
+        EXPECT_TRUE(h.pressBack());
+        h.step();
+        EXPECT_EQ(kvMainControl::getLevelMap(), nullptr);
+    }
+}
+
 TEST(LevelMap, GiftBoxesOpenOnTheirExactThresholdsOnly) {
     struct Case {
         int maxLevel;
