@@ -2,8 +2,8 @@
 // Moves along a cubic curve: from where the node is, pulled toward two control points, to
 // an end point.
 
-#include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/scene/Action.h"
 
 namespace pw {
 

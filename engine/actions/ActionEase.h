@@ -3,7 +3,7 @@
 // Every curve maps 0 to exactly 0 and 1 to exactly 1; back and elastic curves pass outside
 // [0, 1] between, and the wrapped action follows (a move overshoots its end and comes back).
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace pw {
 

@@ -3,8 +3,8 @@
 // MoveBy and JumpBy add their motion on top of whatever else moves the node meanwhile, so
 // two of them running at once combine; the "To" actions head for their value regardless.
 
-#include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/scene/Action.h"
 
 namespace pw {
 

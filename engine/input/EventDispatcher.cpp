@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-
 namespace pw {
 
 EventDispatcher::~EventDispatcher() {
@@ -76,11 +72,11 @@ void EventDispatcher::purge() {
 bool EventDispatcher::isLive(const EventListener* l) const {
     if (l->removed_ || !l->enabled_) return false;
     if (l->fixedPriority_ != 0) return true;
-    return l->node_ && l->node_->isRunning();
+    return l->node_ && sceneGraph_ && sceneGraph_->isRunning(l->node_);
 }
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
-    Node::assignDrawOrder(Director::getInstance()->getRunningScene());
+    if (sceneGraph_) sceneGraph_->refresh();
     std::vector<EventListener*> out;
     for (EventListener* l : listeners_) {
         if (l->type_ == type && isLive(l)) out.push_back(l);
@@ -94,7 +90,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         int ba = band(a), bb = band(b);
         if (ba != bb) return ba < bb;
         if (ba != 1) return a->fixedPriority_ < b->fixedPriority_;
-        return a->node_->getDrawOrder() > b->node_->getDrawOrder();
+        return sceneGraph_->drawOrder(a->node_) > sceneGraph_->drawOrder(b->node_);
     });
     for (EventListener* l : out)
         l->retain();

@@ -1,7 +1,9 @@
 #pragma once
 // Routes touches and keys to listeners. Node-bound listeners are asked in drawing order, the
 // top-most first; listeners with a fixed priority come before them when negative and after
-// them when positive.
+// them when positive. Nodes are only keys here: the scene graph says, through SceneGraphOrder,
+// whether a node runs and where it is drawn (the Director provides it), so input/ stays below
+// scene/.
 
 #include <map>
 #include <vector>
@@ -12,12 +14,27 @@ namespace pw {
 
 class Node;
 
+/// What the dispatcher asks of the scene graph about the nodes its listeners are bound to.
+class SceneGraphOrder {
+public:
+    virtual ~SceneGraphOrder() = default;
+    /// Called before each delivery: numbers the nodes of the running scene in drawing order.
+    virtual void refresh() = 0;
+    virtual bool isRunning(const Node* node) const = 0;
+    /// The node's place in the last numbering; higher is drawn later (on top).
+    virtual int drawOrder(const Node* node) const = 0;
+};
+
 class EventDispatcher {
 public:
     EventDispatcher() = default;
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    /// The scene graph node-bound listeners are ordered by (not owned); without one they hear
+    /// nothing.
+    void setSceneGraphOrder(SceneGraphOrder* order) { sceneGraph_ = order; }
 
     /// Binds `listener` (retained) to `node`: it hears events while the node runs.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
@@ -40,6 +57,7 @@ private:
     bool isLive(const EventListener* l) const;
     void purge();
 
+    SceneGraphOrder* sceneGraph_ = nullptr;
     std::vector<EventListener*> listeners_;
     std::map<int, Touch*> touches_;
     unsigned nextOrder_ = 0;

@@ -2,17 +2,28 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/CacheRegistry.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/BMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SpriteFrame.h"
 
 namespace pw {
+namespace {
+
+// Orders node-bound listeners by the running scene's drawing order.
+class RunningSceneOrder : public SceneGraphOrder {
+public:
+    void refresh() override { Node::assignDrawOrder(Director::getInstance()->getRunningScene()); }
+    bool isRunning(const Node* node) const override { return node->isRunning(); }
+    int drawOrder(const Node* node) const override { return node->getDrawOrder(); }
+};
+
+}  // namespace
 
 Director* Director::getInstance() {
     // Lives for the whole process: nodes released during static destruction still reach it.
@@ -23,7 +34,10 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      sceneGraphOrder_(std::make_unique<RunningSceneOrder>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    eventDispatcher_->setSceneGraphOrder(sceneGraphOrder_.get());
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;

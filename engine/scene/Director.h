@@ -15,6 +15,7 @@ class ActionManager;
 class EventDispatcher;
 class Renderer;
 class Scene;
+class SceneGraphOrder;
 class Scheduler;
 struct FrameInfo;
 
@@ -103,6 +104,7 @@ private:
     Scene* nextScene_ = nullptr;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<SceneGraphOrder> sceneGraphOrder_;  // the running scene, as input sees it
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;

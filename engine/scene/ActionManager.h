@@ -2,7 +2,8 @@
 // Runs the actions of every node, once a frame, in the order they were added (across all
 // nodes). Actions may be added or removed, and nodes destroyed, from inside a running
 // action's callback: an action added during update() takes its first step in the next frame,
-// a removed one is stopped at once and never stepped again.
+// a removed one is stopped at once and never stepped again. Owned by the Director next to the
+// Scheduler; it knows actions only through their base class (scene/Action.h).
 
 #include <cstddef>
 #include <unordered_map>

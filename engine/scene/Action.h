@@ -1,6 +1,7 @@
 #pragma once
 // Base of every action a node can run. An action is started on a target node, stepped once a
-// frame by the ActionManager with the frame's dt, and removed once done.
+// frame by the ActionManager with the frame's dt, and removed once done. It sits in scene/ with
+// the ActionManager because nodes run actions; the actions themselves are in engine/actions/.
 //
 // Timing: an action keeps its elapsed time in double and is done once it comes within
 // kTimeEpsilon of its duration, so a 0.2 s action stepped at 1/60 s ends on the 12th frame.
