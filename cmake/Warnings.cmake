@@ -14,13 +14,3 @@ if(PIPWICK_SANITIZE)
   add_link_options(${_san})
 endif()
 target_include_directories(pipwick_flags INTERFACE ${PROJECT_SOURCE_DIR})
-
-# pipwick_sources(VAR DIR...) collects the .cpp files of the given folders.
-function(pipwick_sources var)
-  set(_all "")
-  foreach(dir ${ARGN})
-    file(GLOB _found CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(APPEND _all ${_found})
-  endforeach()
-  set(${var} ${_all} PARENT_SCOPE)
-endfunction()
