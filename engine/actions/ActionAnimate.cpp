@@ -1,3 +1,4 @@
+// Frame animation: stepping a sprite through its frames in time (declared in ActionAnimate.h).
 #include "engine/actions/ActionAnimate.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Fades and tints: opacity and colour actions over time (declared in ActionColor.h).
 #include "engine/actions/ActionColor.h"
 
 #include <cmath>

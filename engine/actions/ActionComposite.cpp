@@ -1,3 +1,5 @@
+// Sequence, spawn and repeat: driving their parts by time so that unused time carries into
+// the next part in the same frame (declared in ActionComposite.h).
 #include "engine/actions/ActionComposite.h"
 
 #include <limits>

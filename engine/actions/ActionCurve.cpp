@@ -1,3 +1,4 @@
+// The cubic-curve move: where the node is on the curve at each point of its progress.
 #include "engine/actions/ActionCurve.h"
 
 #include "engine/scene/Node.h"

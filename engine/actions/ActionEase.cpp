@@ -1,3 +1,4 @@
+// The ease curves and the wrapper that runs an inner action along one (see ActionEase.h).
 #include "engine/actions/ActionEase.h"
 
 #include <cmath>

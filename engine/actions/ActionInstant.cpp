@@ -1,3 +1,4 @@
+// Show, hide, remove-self and call-back: the actions that act once (see ActionInstant.h).
 #include "engine/actions/ActionInstant.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Move, jump, scale, rotate and delay: the timed actions on a node's place, size and turn.
 #include "engine/actions/ActionInterval.h"
 
 #include <cmath>

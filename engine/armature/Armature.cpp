@@ -1,3 +1,5 @@
+// Skeletal animations: reading animation data files, posing bones per frame, playing movements
+// and sending their events (declared in Armature.h).
 #include "engine/armature/Armature.h"
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// The list of cache-clearing functions that layers above the scene register (see CacheRegistry.h).
 #include "engine/base/CacheRegistry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The clock's wall time and the fixed time tests set in its place.
 #include "engine/base/Clock.h"
 
 #include <atomic>

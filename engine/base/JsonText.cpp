@@ -1,3 +1,4 @@
+// The runtime's guarded JSON parse: comments allowed, nesting bounded, errors reported, not thrown.
 #include "engine/base/JsonText.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The log's sink: stderr by default, a test's own sink when one is installed.
 #include "engine/base/Log.h"
 
 #include <cstdarg>

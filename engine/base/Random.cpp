@@ -1,3 +1,4 @@
+// The game's random source (rand/srand) and the runtime's own, kept apart (see Random.h).
 #include "engine/base/Random.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Reference counting and the autorelease pool drained at the end of each frame.
 #include "engine/base/Ref.h"
 
 #include <algorithm>

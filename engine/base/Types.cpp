@@ -1,3 +1,4 @@
+// Arithmetic of the runtime's value types: points, rectangles, colours, affine transforms.
 #include "engine/base/Types.h"
 
 namespace pw {

@@ -1,3 +1,5 @@
+// Touch and key delivery: listeners sorted by priority and drawing order, touches claimed and
+// swallowed one by one, keys stopped by the first listener that handles them.
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The listeners' create() functions: touch (one by one, all at once) and keyboard.
 #include "engine/input/EventListener.h"
 
 namespace pw {

@@ -1,3 +1,5 @@
+// Particle effects: reading the .plist, emitting, moving and drawing particles (see
+// ParticleSystem.h).
 #include "engine/particles/ParticleSystem.h"
 
 #include <tinyxml2.h>

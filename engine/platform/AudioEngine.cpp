@@ -1,3 +1,4 @@
+// Music and effects through the installed audio backend, and the recording backend for tests.
 #include "engine/platform/AudioEngine.h"
 
 namespace pw {

@@ -1,3 +1,5 @@
+// Resource look-up: the pack's in-memory table first, then the search paths; whole-file reads
+// and the writable directory.
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The key-value store on SQLite: durable writes, and a broken database moved aside and replaced.
 #include "engine/platform/UserDefault.h"
 
 #include <sqlite3.h>

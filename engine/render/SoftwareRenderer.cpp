@@ -1,3 +1,4 @@
+// The off-screen renderer: quads filled pixel by pixel into a picture, the same pixels every time.
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pictures in memory: loading PNG files, the texture cache, and the version back ends refresh by.
 #include "engine/render/Texture2D.h"
 
 #include <png.h>

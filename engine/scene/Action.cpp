@@ -1,3 +1,4 @@
+// The base actions' timing: start, step, seek and the end of an action (see Action.h).
 #include "engine/scene/Action.h"
 
 namespace pw {

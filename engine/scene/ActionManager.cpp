@@ -1,3 +1,5 @@
+// Running every node's actions each frame in order of addition, safe against removal from inside
+// a callback (see ActionManager.h).
 #include "engine/scene/ActionManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading AngelCode .fnt bitmap fonts and the cache of loaded fonts.
 #include "engine/scene/BMFont.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The director: scene swaps, the frame step, the view's scale, and input handed to the dispatcher.
 #include "engine/scene/Director.h"
 
 #include <algorithm>

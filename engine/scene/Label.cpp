@@ -1,3 +1,4 @@
+// Laying out and drawing bitmap-font text: lines, alignment, kerning.
 #include "engine/scene/Label.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The full-screen layer and the colour layer.
 #include "engine/scene/Layer.h"
 
 #include "engine/render/Renderer.h"

@@ -1,3 +1,5 @@
+// The scene-graph node: the tree, the transform, cascading opacity and colour, life cycle,
+// actions and scheduling through the director, and drawing.
 #include "engine/scene/Node.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawing nodes into an off-screen picture on the CPU and showing it through a sprite.
 #include "engine/scene/RenderTexture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scene: the root node the director runs, sized to the design resolution.
 #include "engine/scene/Scene.h"
 
 #include "engine/scene/Director.h"

@@ -1,3 +1,4 @@
+// Per-frame updates, timed and one-shot calls, and calls queued from other threads.
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sprites: showing a texture or a sprite frame, with flips and colour.
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"

@@ -1,3 +1,4 @@
+// Sprite frames and their cache, loaded from the JSON sprite-sheet files.
 #include "engine/scene/SpriteFrame.h"
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// The button's pictures, states and title, and its touch handling.
 #include "engine/ui/Button.h"
 
 #include "engine/scene/BMFont.h"

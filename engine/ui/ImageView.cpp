@@ -1,3 +1,4 @@
+// The image widget: one picture from a sprite frame or a file.
 #include "engine/ui/ImageView.h"
 
 namespace pw::ui {

@@ -1,3 +1,4 @@
+// The panel widget: background colour or stretched picture, and clipping of children and touches.
 #include "engine/ui/Layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading layout files into widget trees (each widget kind from its own keys), and finding
+// widgets in them by name or tag.
 #include "engine/ui/LayoutReader.h"
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// The list view: laying its items out in a column or a row inside the scroll view.
 #include "engine/ui/ListView.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The loading bar: drawing the filled part of its picture.
 #include "engine/ui/LoadingBar.h"
 
 #include <algorithm>

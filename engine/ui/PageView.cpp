@@ -1,3 +1,4 @@
+// The page view: pages side by side, turned by a long or fast enough drag, settling back otherwise.
 #include "engine/ui/PageView.h"
 
 #include <algorithm>

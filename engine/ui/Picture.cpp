@@ -1,3 +1,4 @@
+// Resolving a widget's picture to a sprite frame or a file, the layout folder first.
 #include "engine/ui/Picture.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The scroll view: dragging the inner container, turning a widget's touch into a drag, bounds
+// and bouncing.
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text widgets' shared drawing of bitmap-font text, and the Text label.
 #include "engine/ui/Text.h"
 
 #include "engine/scene/BMFont.h"

@@ -1,3 +1,4 @@
+// The bitmap-font label widget named by layouts.
 #include "engine/ui/TextBMFont.h"
 
 namespace pw::ui {

@@ -1,3 +1,4 @@
+// The widget base: touch states and callbacks through its own listener, and cloning.
 #include "engine/ui/Widget.h"
 
 #include "engine/input/EventDispatcher.h"

@@ -1,3 +1,4 @@
+// The bridge's host calls made through JNI into the static methods of com.GameJavaHelper.
 #include "hosts/jvm/qzGameJniHost.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Generating the skeletal animation files, each with its own sprite sheet.
 #include "tools/artgen/Armatures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Baking DejaVu glyphs into AngelCode .fnt files with their page pictures.
 #include "tools/artgen/BitmapFont.h"
 
 #include <algorithm>

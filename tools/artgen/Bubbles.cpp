@@ -1,3 +1,4 @@
+// Painting every bubble, cover, highlight ring and bubble icon.
 #include "tools/artgen/Bubbles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The list of every art job and the run that makes them all, on several threads.
 #include "tools/artgen/Catalogue.h"
 
 #include <algorithm>

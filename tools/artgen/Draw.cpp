@@ -1,3 +1,4 @@
+// Painting recipes shared by many pictures: shiny balls, emblems, rounded panels, buttons.
 #include "tools/artgen/Draw.h"
 
 #include <algorithm>

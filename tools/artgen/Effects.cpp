@@ -1,3 +1,4 @@
+// Painting the effect pictures: bursts, flashes, lightning, streaks, glows and particle textures.
 #include "tools/artgen/Effects.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's bitmap fonts: which glyphs, sizes and colours each one gets.
 #include "tools/artgen/Fonts.h"
 
 #include "tools/artgen/Palette.h"

@@ -1,3 +1,4 @@
+// Painting the icons: coins, hearts, stars, gifts, chests, bottles and button symbols.
 #include "tools/artgen/Icons.h"
 
 #include <algorithm>

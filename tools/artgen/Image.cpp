@@ -1,3 +1,4 @@
+// The float picture being painted, and its conversion to bytes and PNG.
 #include "tools/artgen/Image.h"
 
 #include <png.h>

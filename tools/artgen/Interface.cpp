@@ -1,3 +1,4 @@
+// Painting the interface sheets: the common kit, the play screen, the words and the level map.
 #include "tools/artgen/Interface.h"
 
 #include <algorithm>

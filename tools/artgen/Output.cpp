@@ -1,3 +1,4 @@
+// Writing generated files under the resource root, thread-safe, remembering what was written.
 #include "tools/artgen/Output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Signed-distance shapes and paints, filled with anti-aliased edges.
 #include "tools/artgen/Paint.h"
 
 #include <algorithm>

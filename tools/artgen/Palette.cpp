@@ -1,3 +1,4 @@
+// The game's colours and type styles, shared by every painter.
 #include "tools/artgen/Palette.h"
 
 #include <algorithm>

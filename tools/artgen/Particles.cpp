@@ -1,3 +1,4 @@
+// Writing the particle effects as property lists, with their textures.
 #include "tools/artgen/Particles.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Painting the full-screen pictures: backgrounds, map tiles, the tutorial cut-out, the title.
 #include "tools/artgen/Scenery.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Packing named frames into one sprite-sheet picture and writing its JSON frame map.
 #include "tools/artgen/Sheet.h"
 
 #include <algorithm>

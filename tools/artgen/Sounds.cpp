@@ -1,3 +1,4 @@
+// Synthesising every sound the game plays by name: the effects and the two music loops.
 #include "tools/artgen/Sounds.h"
 
 #include <cmath>

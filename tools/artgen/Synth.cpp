@@ -1,3 +1,4 @@
+// The synthesiser: oscillators, envelopes, noise and filters, written as 16-bit PCM WAV.
 #include "tools/artgen/Synth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Rendering text with FreeType: gradient fill, outline and soft shadow.
 #include "tools/artgen/Text.h"
 
 #include <ft2build.h>

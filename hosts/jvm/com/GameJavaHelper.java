@@ -1,3 +1,4 @@
+// The Java side of the JNI host: the host methods the game calls, and the native entry points.
 package com;
 
 import java.util.ArrayList;

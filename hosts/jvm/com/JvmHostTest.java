@@ -1,3 +1,4 @@
+// The JVM host's own test: drives the game from Java and checks the host messages both ways.
 package com;
 
 import java.nio.file.Files;
