@@ -10,6 +10,8 @@ int packCommand(const std::vector<std::string>& args);    // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
 int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
+int solveCommand(const std::vector<std::string>& args);   // SolveCommand.cpp
+int rateCommand(const std::vector<std::string>& args);    // RateCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -32,6 +34,17 @@ const std::vector<Command>& commands() {
          "play a level with scripted shots (angles 30..150, or swap) and print the result as "
          "JSON",
          simCommand},
+        {"solve",
+         "--level N [--seed S] [--res DIR] [--goal win|stars3] [--budget SECONDS] [--jobs J] "
+         "[--quiet]",
+         "search with the real game for a shot list that wins the level; print it as JSON",
+         solveCommand},
+        {"rate",
+         "--level N|--all [--plays P] [--skill K] [--seed S] [--res DIR] [--jobs J] "
+         "[--shard K/N] [--chart FILE.png|FILE.svg] [--csv FILE] [--quiet]  |  "
+         "--merge FILE... [--chart FILE] [--csv FILE]",
+         "play levels many times with a model of a player and report how hard they are",
+         rateCommand},
     };
     return table;
 }

@@ -1,0 +1,3 @@
+#include <string>
+#include <vector>
+namespace pipwick { int rateCommand(const std::vector<std::string>&) { return 2; } }
