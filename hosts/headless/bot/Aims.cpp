@@ -139,7 +139,23 @@ BoardView readBoard(const GameLayer& layer) {
     return b;
 }
 
-Aim traceAim(const BoardView& b, double angle, int colour) {
+namespace {
+
+// The cells a shot of one colour can meet, ordered by height for a quick look-up.
+struct Obstacles {
+    std::vector<std::pair<float, float>> byY;  // (y, x)
+};
+
+Obstacles obstaclesFor(const BoardView& b, int colour) {
+    Obstacles o;
+    for (size_t k = 0; k < b.type.size(); ++k) {
+        if (GameLayer::checkState(b.type[k], colour, FILTER_SOLID)) o.byY.emplace_back(b.y[k], b.x[k]);
+    }
+    std::sort(o.byY.begin(), o.byY.end());
+    return o;
+}
+
+Aim trace(const BoardView& b, const Obstacles& obstacles, double angle, int colour) {
     Aim aim;
     aim.angle = angle;
     aim.colour = colour;
@@ -148,11 +164,6 @@ Aim traceAim(const BoardView& b, double angle, int colour) {
     float px = b.gunX, py = b.gunY;
     float stepLength = std::max(b.diameter / 5, 1.f);
     float contact = kContact * b.diameter;
-    // The occupied cells, the only ones a shot can meet.
-    std::vector<size_t> solid;
-    for (size_t k = 0; k < b.type.size(); ++k) {
-        if (GameLayer::checkState(b.type[k], colour, FILTER_SOLID)) solid.push_back(k);
-    }
     bool stopped = false;
     for (int i = 0; i < kMaxSteps && !stopped; ++i) {
         px += dx * stepLength;
@@ -168,9 +179,11 @@ Aim traceAim(const BoardView& b, double angle, int colour) {
             py = b.top;
             stopped = true;
         }
-        for (size_t k : solid) {
-            float ex = b.x[k] - px, ey = b.y[k] - py;
-            if (std::fabs(ey) < contact && ex * ex + ey * ey < contact * contact) {
+        auto from = std::lower_bound(obstacles.byY.begin(), obstacles.byY.end(),
+                                     std::make_pair(py - contact, -1e30f));
+        for (auto it = from; it != obstacles.byY.end() && it->first < py + contact; ++it) {
+            float ex = it->second - px, ey = it->first - py;
+            if (ex * ex + ey * ey < contact * contact) {
                 stopped = true;
                 break;
             }
@@ -192,14 +205,21 @@ Aim traceAim(const BoardView& b, double angle, int colour) {
     return aim;
 }
 
+}  // namespace
+
+Aim traceAim(const BoardView& b, double angle, int colour) {
+    return trace(b, obstaclesFor(b, colour), angle, colour);
+}
+
 std::vector<Aim> candidateAims(const BoardView& board, double step, bool withSwap) {
     std::vector<Aim> aims;
     auto addRuns = [&](int colour, bool swap) {
         if (colour <= 0) return;
         int steps = static_cast<int>(std::floor(120 / step + 1e-9));
+        Obstacles obstacles = obstaclesFor(board, colour);
         std::vector<Aim> traced;
         for (int i = 0; i <= steps; ++i)
-            traced.push_back(traceAim(board, 30 + i * step, colour));
+            traced.push_back(trace(board, obstacles, 30 + i * step, colour));
         for (size_t start = 0; start < traced.size();) {
             size_t end = start;
             while (end + 1 < traced.size() && traced[end + 1].landingKey == traced[start].landingKey)
