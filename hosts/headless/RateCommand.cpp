@@ -19,6 +19,7 @@
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/bot/Branch.h"
 #include "hosts/headless/bot/Chart.h"
+#include "hosts/headless/bot/LevelLayout.h"
 #include "hosts/headless/bot/LevelRater.h"
 #include "hosts/headless/bot/Progress.h"
 #include "hosts/headless/bot/Rating.h"
@@ -190,13 +191,13 @@ int rateCommand(const std::vector<std::string>& args) {
 
     std::vector<int> levels;
     if (level) {
-        if (*level > count)
-            return cannot("there is no level " + std::to_string(*level) + " (the game has " +
-                          std::to_string(count) + ")");
         levels.push_back(static_cast<int>(*level));
     } else {
         for (int l = shardK; l <= count; l += shardN)
             levels.push_back(l);
+    }
+    for (int l : levels) {
+        if (!bot::levelLaysOut(l, error)) return cannot(error);
     }
 
     std::vector<bot::LevelRating> ratings;

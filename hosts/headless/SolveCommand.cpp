@@ -15,6 +15,7 @@
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
 #include "hosts/headless/bot/Branch.h"
+#include "hosts/headless/bot/LevelLayout.h"
 #include "hosts/headless/bot/Progress.h"
 #include "hosts/headless/bot/Solver.h"
 
@@ -101,6 +102,7 @@ int solveCommand(const std::vector<std::string>& args) {
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
+    if (!bot::levelLaysOut(static_cast<int>(*level), error)) return cannot(error);
     if (!enterLevel(static_cast<int>(*level), error)) return cannot(error);
 
     bot::Solver solver(settings);

@@ -148,10 +148,11 @@ bool Solver::search() {
     auto secondsLeft = [&] {
         return settings_.budgetSeconds - std::chrono::duration<double>(Clock::now() - start).count();
     };
-    State best;
-    best.position = positionNow();
-    best.value = valueOf(best.position);
-    std::vector<State> beam{best};
+    State origin;
+    origin.position = positionNow();
+    origin.value = valueOf(origin.position);
+    State best = origin;
+    std::vector<State> beam{origin};
     State bestWon;
     bool anyWon = false;
 
@@ -187,7 +188,9 @@ bool Solver::search() {
                 children.push_back(child);
             }
         }
-        // Children come in the order of the beam and its moves: the same for any jobs.
+        // Children come in the order of the beam and its moves: the same for any jobs. The
+        // best line so far is the best of the deepest depth reached, even when it loses.
+        if (!children.empty()) best = children.front();
         for (const State& child : children) {
             if (child.value > best.value) best = child;
             if (child.position.result == "won" && (!anyWon || child.value > bestWon.value)) {
