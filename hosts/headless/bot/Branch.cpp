@@ -20,6 +20,10 @@ namespace pipwick::bot {
 
 namespace {
 
+// A branch's folder lives in memory where the system offers it: a branch lives for
+// milliseconds, and the store syncs every write it makes.
+constexpr const char* kMemoryFolder = "/dev/shm";
+
 int gAnswerFd = -1;        // the pipe to the parent, inside a branch
 std::string gPrivateDir;   // this branch's writable folder, removed when it ends
 
@@ -29,9 +33,12 @@ void takePrivateFolder() {
     pw::FileUtils* files = pw::FileUtils::getInstance();
     std::string from = files->getWritablePath();
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-branch-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return;  // the branch shares the folder; still runs
+    std::string pattern = std::string(kMemoryFolder) + "/pipwick-branch-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-branch-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return;  // the branch shares the folder; still runs
+    }
     gPrivateDir = pattern + "/";
     for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
         if (entry.is_regular_file(ec)) {
