@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "game/app/kvMainControl.h"
+#include "game/board/BubbleKinds.h"
+#include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
 #include "hosts/headless/bot/Aims.h"
 #include "hosts/headless/bot/Branch.h"
@@ -18,6 +20,9 @@ namespace pipwick::bot {
 namespace {
 
 constexpr double kAimStep = 0.5;
+// Rounds of the search: beams of 6, 12, 24 and 48 positions by default.
+constexpr int kRounds = 4;
+constexpr double kFinalPlaySeconds = 0.5;
 
 std::string angleText(double angle) {
     char text[32];
@@ -86,8 +91,10 @@ double Solver::valueOf(const Position& p) const {
     if (p.result == "won") return 1e12 + p.stars * 1e9 + p.shotsLeft * 1e6 + p.score;
     if (p.result == "lost") return -1e12 + p.goalShare() * 1e6 + p.score;
     double scoreWeight = settings_.goal.threeStars ? 3 : 1;
+    // A hub is freed all at once: until then the bubbles left around it tell the progress.
+    double bubbleWeight = hubGoal_ ? 200 : 2;
     return p.goalShare() * 1e6 + scoreWeight * p.score + 20.0 * p.shotsLeft -
-           2.0 * p.bubbles;
+           bubbleWeight * p.bubbles;
 }
 
 bool Solver::moreShots(SimShot& shot) {
@@ -125,6 +132,8 @@ void Solver::playEnded(const SimResult& result) {
 }
 
 bool Solver::expand() {
+    // Past the deadline an expansion answers with nothing, so that the search stops on time.
+    if (std::chrono::steady_clock::now() > deadline_) answerAndExit("");
     std::vector<std::vector<SimShot>> moves = candidateMoves(settings_);
     std::vector<std::optional<std::string>> answers;
     if (std::optional<int> index =
@@ -144,78 +153,93 @@ bool Solver::expand() {
 
 bool Solver::search() {
     using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
+    // The best line is played once more after the search: its time comes off the budget.
+    double searchSeconds = std::max(settings_.budgetSeconds - kFinalPlaySeconds,
+                                    settings_.budgetSeconds / 2);
+    deadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(searchSeconds));
     auto secondsLeft = [&] {
-        return settings_.budgetSeconds - std::chrono::duration<double>(Clock::now() - start).count();
+        return std::chrono::duration<double>(deadline_ - Clock::now()).count();
     };
+    hubGoal_ = GameData::getInstance() &&
+               GameData::getInstance()->getTargetType() == BubbleType::WHEEL_HUB;
     State origin;
     origin.position = positionNow();
     origin.value = valueOf(origin.position);
-    State best = origin;
-    std::vector<State> beam{origin};
+    State best = origin;  // the best line of all rounds that has not been won
     State bestWon;
     bool anyWon = false;
+    const SolveSettings first = settings_;
 
-    for (int depth = 0; !beam.empty() && secondsLeft() > 0 && !solved_; ++depth) {
-        int expanders = std::min(static_cast<int>(beam.size()), settings_.jobs);
-        std::vector<std::optional<std::string>> answers;
-        if (std::optional<int> index =
-                branchEach(static_cast<int>(beam.size()), expanders, answers)) {
-            role_ = Role::Expander;
-            expanderJobs_ = std::max(1, settings_.jobs / expanders);
-            script_ = beam[static_cast<size_t>(*index)].line;
-            used_ = 0;
-            return true;
-        }
-        std::vector<State> children;
-        for (size_t b = 0; b < beam.size(); ++b) {
-            if (!answers[b]) continue;
-            std::istringstream lines(*answers[b]);
-            std::string line;
-            while (std::getline(lines, line)) {
-                size_t tab = line.find('\t');
-                if (tab == std::string::npos) continue;
-                std::optional<Position> p = Position::decode(line.substr(tab + 1));
-                std::vector<SimShot> move;
-                std::string error;
-                if (!p || !parseShotList(line.substr(0, tab), move, error)) continue;
-                ++statesTried_;
-                State child;
-                child.line = beam[b].line;
-                child.line.insert(child.line.end(), move.begin(), move.end());
-                child.position = *p;
-                child.value = valueOf(*p);
-                children.push_back(child);
+    // Each round that ends without the goal starts again with a beam twice as wide and more
+    // aims per position, while the budget lasts.
+    for (int round = 0; round < kRounds && secondsLeft() > 0 && !solved_; ++round) {
+        settings_.beamWidth = first.beamWidth << round;
+        settings_.aimsPerState = first.aimsPerState + 4 * round;
+        settings_.swapsPerState = first.swapsPerState + 2 * round;
+        std::vector<State> beam{origin};
+        State roundBest = origin;
+        for (int depth = 0; !beam.empty() && secondsLeft() > 0 && !solved_; ++depth) {
+            int expanders = std::min(static_cast<int>(beam.size()), settings_.jobs);
+            std::vector<std::optional<std::string>> answers;
+            if (std::optional<int> index =
+                    branchEach(static_cast<int>(beam.size()), expanders, answers)) {
+                role_ = Role::Expander;
+                expanderJobs_ = std::max(1, settings_.jobs / expanders);
+                script_ = beam[static_cast<size_t>(*index)].line;
+                used_ = 0;
+                return true;
+            }
+            std::vector<State> children;
+            for (size_t b = 0; b < beam.size(); ++b) {
+                if (!answers[b]) continue;
+                std::istringstream lines(*answers[b]);
+                std::string line;
+                while (std::getline(lines, line)) {
+                    size_t tab = line.find('\t');
+                    if (tab == std::string::npos) continue;
+                    std::optional<Position> p = Position::decode(line.substr(tab + 1));
+                    std::vector<SimShot> move;
+                    std::string error;
+                    if (!p || !parseShotList(line.substr(0, tab), move, error)) continue;
+                    ++statesTried_;
+                    State child;
+                    child.line = beam[b].line;
+                    child.line.insert(child.line.end(), move.begin(), move.end());
+                    child.position = *p;
+                    child.value = valueOf(*p);
+                    children.push_back(child);
+                }
+            }
+            // Children come in the order of the beam and its moves: the same for any jobs.
+            // The round's best line is the best of the deepest depth reached, even a lost one.
+            if (!children.empty()) roundBest = children.front();
+            for (const State& child : children) {
+                if (child.value > roundBest.value) roundBest = child;
+                if (child.position.result == "won" && (!anyWon || child.value > bestWon.value)) {
+                    bestWon = child;
+                    anyWon = true;
+                }
+            }
+            if (anyWon && goalReached(bestWon.position)) solved_ = true;
+            std::stable_sort(children.begin(), children.end(),
+                             [](const State& a, const State& b) { return a.value > b.value; });
+            beam.clear();
+            std::set<uint64_t> boards;
+            for (const State& child : children) {
+                if (static_cast<int>(beam.size()) >= settings_.beamWidth) break;
+                if (child.position.result != "unfinished") continue;
+                if (!boards.insert(child.position.board).second) continue;
+                beam.push_back(child);
+            }
+            if (settings_.progress) {
+                settings_.progress(depth + 1, statesTried_, roundBest.position.goalShare(),
+                                   secondsLeft());
             }
         }
-        // Children come in the order of the beam and its moves: the same for any jobs. The
-        // best line so far is the best of the deepest depth reached, even when it loses.
-        if (!children.empty()) best = children.front();
-        for (const State& child : children) {
-            if (child.value > best.value) best = child;
-            if (child.position.result == "won" && (!anyWon || child.value > bestWon.value)) {
-                bestWon = child;
-                anyWon = true;
-            }
-        }
-        if (anyWon && goalReached(bestWon.position)) {
-            solved_ = true;
-            break;
-        }
-        std::stable_sort(children.begin(), children.end(),
-                         [](const State& a, const State& b) { return a.value > b.value; });
-        beam.clear();
-        std::set<uint64_t> boards;
-        for (const State& child : children) {
-            if (static_cast<int>(beam.size()) >= settings_.beamWidth) break;
-            if (child.position.result != "unfinished") continue;
-            if (!boards.insert(child.position.board).second) continue;
-            beam.push_back(child);
-        }
-        if (settings_.progress) {
-            settings_.progress(depth + 1, statesTried_, best.position.goalShare(), secondsLeft());
-        }
+        if (round == 0 || roundBest.value > best.value) best = roundBest;
     }
+    settings_ = first;
     script_ = anyWon ? bestWon.line : best.line;
     return false;
 }

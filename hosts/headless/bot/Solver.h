@@ -1,9 +1,11 @@
 #pragma once
-// The solver behind `pipwick solve`: a beam search over shot lists played by the real game.
+// The solver behind `pipwick solve`: a beam search over shot lists played by the real game,
+// widened round after round while the budget lasts.
 // Every state of the beam is a shot list; it is expanded in a branch that replays the list
 // from the level's first shot and then tries each candidate aim in a branch of its own, so
 // the game alone judges every line.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,8 +67,10 @@ private:
     std::vector<SimShot> script_;
     size_t used_ = 0;
     int expanderJobs_ = 1;
+    std::chrono::steady_clock::time_point deadline_;  // of the search
     bool searched_ = false;
     bool solved_ = false;
+    bool hubGoal_ = false;  // the goal is to free the wheel's hub
     long statesTried_ = 0;
 };
 
