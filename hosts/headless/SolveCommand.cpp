@@ -3,8 +3,6 @@
 // level N (with three stars for stars3) and prints it as JSON with the result of playing it,
 // which `pipwick sim --level N --seed S --shots LIST` reproduces.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>

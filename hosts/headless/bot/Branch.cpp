@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +142,8 @@ std::optional<int> branchEach(int count, int jobs, std::vector<std::optional<std
                 ::close(fds[0]);
                 for (const Running& r : running)
                     ::close(r.fd);
+                // A parent that is gone makes the answer fail, not the branch die unclean.
+                std::signal(SIGPIPE, SIG_IGN);
                 gAnswerFd = fds[1];
                 gPrivateDir.clear();
                 takePrivateFolder();

@@ -2,7 +2,9 @@
 
 #include "hosts/headless/bot/Rating.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
