@@ -21,14 +21,14 @@ const std::vector<Command>& commands() {
          "build a resource pack from a folder", packCommand},
         {"render",
          "--screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png] "
-         "[--size WxH]",
+         "[--size WxH] [--lang en|fr]",
          "write a screenshot of a screen or a level (F frames after it opens, default 60)",
          renderCommand},
         {"board", "--level N [--seed S] [--res DIR]  (S seeds the layout's colours; default 1)",
          "lay a level out and print its board as JSON", boardCommand},
         {"sim",
          "--level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F] "
-         "[--revive gold|video]",
+         "[--revive gold|video] [--skip-tutorial] [--lang en|fr]",
          "play a level with scripted shots (angles 30..150, or swap) and print the result as "
          "JSON",
          simCommand},

@@ -27,8 +27,6 @@ namespace pipwick {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// The fixed clock of headless runs (2026-01-01 00:00:00 UTC): the same run, the same picture.
-constexpr int64_t kClock = 1767225600;
 
 bool isFolder(const std::string& path) {
     struct stat st;
@@ -103,13 +101,23 @@ bool enterLevel(int number, std::string& error) {
 HeadlessGame::HeadlessGame(const Options& options)
     : host_(std::make_unique<qzGameRecordingHost>()) {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        error_ = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
-        return;
+    if (!options.dataDir.empty()) {
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!isFolder(options.dataDir)) {
+            error_ = "cannot use " + options.dataDir + " as the data folder";
+            return;
+        }
+        dir_ = options.dataDir + (options.dataDir.back() == '/' ? "" : "/");
+    } else {
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
+            return;
+        }
+        dir_ = pattern + "/";
+        ownDir_ = true;
     }
-    dir_ = pattern + "/";
 
     pw::Director* director = pw::Director::getInstance();
     director->reset();
@@ -119,7 +127,7 @@ HeadlessGame::HeadlessGame(const Options& options)
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setWritablePath(dir_);
     files->setSearchPaths(options.searchPaths);
-    pw::Clock::setFixed(kClock);
+    pw::Clock::setFixed(options.clock);
     pw::seedGameRandom(options.seed);
     pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
@@ -133,6 +141,7 @@ HeadlessGame::HeadlessGame(const Options& options)
             }
         }));
     director->setFrameSize(options.frameWidth, options.frameHeight);
+    director->setCurrentLanguage(options.language);
 
     launched_ = true;
     GameApp::applicationDidFinishLaunching();
@@ -145,6 +154,7 @@ HeadlessGame::~HeadlessGame() {
     pw::Director* director = pw::Director::getInstance();
     if (launched_) GameUnit();
     director->reset();
+    director->setCurrentLanguage(pw::LanguageType::ENGLISH);
     // Animation data names the sprite frames the reset has just dropped: a later game in this
     // process loads both again.
     pw::ArmatureDataManager::getInstance()->clear();
@@ -155,7 +165,7 @@ HeadlessGame::~HeadlessGame() {
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);
     if (savedSink_) pw::setLogSink(*savedSink_);
-    if (!dir_.empty()) {
+    if (ownDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 class qzGameRecordingHost;
 
@@ -35,7 +36,16 @@ public:
         unsigned seed = 1;
         std::vector<std::string> searchPaths;
         float frameWidth = 480, frameHeight = 800;
+        /// The writable folder (save file, key-value store); empty: a fresh temporary one,
+        /// removed with the game. A given folder is kept, and made when missing.
+        std::string dataDir;
+        /// The fixed wall clock at launch, seconds since the epoch.
+        int64_t clock = kDefaultClock;
+        pw::LanguageType language = pw::LanguageType::ENGLISH;
     };
+    /// The clock of headless runs unless told otherwise (2026-01-01 00:00:00 UTC): the same
+    /// run, the same picture.
+    static constexpr int64_t kDefaultClock = 1767225600;
 
     /// Boots the game; check booted().
     explicit HeadlessGame(const Options& options);
@@ -54,6 +64,7 @@ public:
 
 private:
     std::string dir_;
+    bool ownDir_ = false;  // a temporary folder, removed at the end
     std::string error_;
     std::unique_ptr<qzGameRecordingHost> host_;
     std::unique_ptr<pw::LogSink> savedSink_;  // restored at the end

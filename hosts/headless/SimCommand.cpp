@@ -37,7 +37,7 @@ constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
 const std::vector<std::string> kOptions = {"level",      "seed",   "res",          "shots",
-                                           "max-frames", "revive", "skip-tutorial"};
+                                           "max-frames", "revive", "skip-tutorial", "lang"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
@@ -147,6 +147,7 @@ int simCommand(const std::vector<std::string>& args) {
     sim.skipTutorial = cl->has("skip-tutorial");
 
     HeadlessGame::Options options;
+    if (!cl->getLanguage(options.language, error)) return usage(error);
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     HeadlessGame game(options);
