@@ -10,6 +10,7 @@ int packCommand(const std::vector<std::string>& args);    // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
 int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
+int uiCommand(const std::vector<std::string>& args);      // UiCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -32,6 +33,12 @@ const std::vector<Command>& commands() {
          "play a level with scripted shots (angles 30..150, or swap) and print the result as "
          "JSON",
          simCommand},
+        {"ui",
+         "[--data DIR] [--now EPOCH] [--seed S] [--res DIR] [--lang en|fr] "
+         "[--video ok|none|fail] --script \"STEP;STEP;...\"",
+         "play the game from launch with scripted taps, keys, waits and shots and print what "
+         "the player sees after each step as one JSON line",
+         uiCommand},
     };
     return table;
 }
