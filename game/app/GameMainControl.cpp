@@ -4,6 +4,7 @@
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvStartScene.h"
 
 GameConfig* GameMainControl::createConfig() {
     auto* config = new GameConfig();
@@ -22,6 +23,10 @@ kvGameLayer* GameMainControl::createGameLayer() {
 
 kvGameLayer* GameMainControl::createGameEditorLayer() {
     return nullptr;
+}
+
+pw::Layer* GameMainControl::createStartLayer() {
+    return kvStartScene::create();
 }
 
 kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {

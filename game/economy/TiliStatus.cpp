@@ -21,7 +21,9 @@ TiliStatus TiliStatus::of(int seconds, int oneTili, int maxTili, int unlimitedLe
     s.maxPoints = oneTili > 0 ? maxTili / oneTili : 0;
     s.full = maxTili - seconds < 1;
     int missing = maxTili - seconds;
-    s.nextPointIn = s.full ? 0 : (oneTili > 0 ? missing % oneTili : missing);
+    // On a point boundary the next point is a whole point away, not 0 seconds.
+    int wait = oneTili > 0 ? missing % oneTili : missing;
+    s.nextPointIn = s.full ? 0 : (wait == 0 ? oneTili : wait);
     s.unlimitedLeft = std::max(0, unlimitedLeft);
     return s;
 }

@@ -161,7 +161,7 @@ bool DesktopGame::frame(double dt) {
         saveScreenshot(writable_ + name);
     }
     SDL_RenderPresent(renderer_);
-    return !last;
+    return !last && !director->isEndRequested();
 }
 
 int DesktopGame::run() {

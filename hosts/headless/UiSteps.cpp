@@ -27,6 +27,8 @@ constexpr float kAimReach = 300.f;
 constexpr double kMaxWaitSeconds = 3600;
 constexpr long kMaxClockMove = 10L * 366 * 24 * 3600;
 constexpr float kMaxCoordinate = 100000;
+// A tap waits this long for its widget to come in with its screen or popup.
+constexpr long kTapWaitFrames = 2 * UiSession::kFramesPerSecond;
 
 // A strict decimal number (optional sign, digits, at most one point).
 bool parseNumber(const std::string& text, double& value) {
@@ -156,7 +158,8 @@ bool runTap(UiSession& session, const std::string& arg, std::string& error) {
             return false;
         }
     } else {
-        target = UiSession::findTouchable(arg);
+        session.runUntil([&] { return (target = UiSession::findTouchable(arg)) != nullptr; },
+                         kTapWaitFrames);
         if (!target) {
             error = "no visible, touchable widget named " + arg + "; visible: " + visibleList();
             return false;

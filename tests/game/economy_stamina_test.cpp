@@ -177,7 +177,8 @@ TEST(StaminaStatus, PointsWaitsAndClockTexts) {
         {250, 60, 600, 4, 10, 50},
         {600, 60, 600, 10, 10, 0},
         {599, 60, 600, 9, 10, 1},
-        {0, 60, 600, 0, 10, 0},  // on a point boundary the modulo reads 0
+        {0, 60, 600, 0, 10, 60},    // on a point boundary: a whole point away
+        {300, 60, 600, 5, 10, 60},
         {100, 0, 600, 0, 0, 500},
     };
     for (const Case& c : cases) {

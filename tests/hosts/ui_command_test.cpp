@@ -161,3 +161,41 @@ TEST(UiCommand, ADamagedDataFolderStartsAsTheGameDoes) {
         keptAside |= entry.path().filename().string().rfind("UserDefault.sqlite.corrupt", 0) == 0;
     EXPECT_TRUE(keptAside);
 }
+
+TEST(UiCommand, ANewPlayerGoesStraightIntoLevelOneAndTheNextStartOpensTheMap) {
+    pwtest::TempDir data;
+    UiRun first = ui({"--data", data.path(), "--now", kNow, "--script",
+                      "tap:puzzleBtn;until:scene=play"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.lines.size(), 3u);
+    EXPECT_EQ(first.lines[1]["scene"], "play");
+    const Json::Value& atLaunch = first.lines[0]["stamina"];
+    const Json::Value& inPlay = first.lines[2]["stamina"];
+    EXPECT_EQ(inPlay["points"].asInt(), atLaunch["points"].asInt() - 5);  // spent once
+    EXPECT_EQ(first.lines[2]["store"]["FirstUseAPP"], 1);
+
+    // An hour later, the same player: the map, and the stamina has come back.
+    UiRun second =
+        ui({"--data", data.path(), "--now", "1767229200", "--script", "tap:puzzleBtn"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.lines[0]["stamina"]["points"], atLaunch["points"]);
+    EXPECT_EQ(second.lines[1]["scene"], "map");
+}
+
+TEST(UiCommand, TheBackKeyOnTheStartScreenAsksTheHostToClose) {
+    UiRun r = ui({"--now", kNow, "--script", "back"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines[1]["host"].size(), 1u);
+    EXPECT_EQ(r.lines[1]["host"][0]["code"], 5);  // AD_EXIT
+    EXPECT_EQ(r.lines[1]["scene"], "start");
+}
+
+TEST(UiCommand, ClockStepsMoveStaminaWithoutFramesAndNeverBackwards) {
+    UiRun r = ui({"--now", kNow, "--script",
+                  "tap:puzzleBtn;until:scene=play;clock:+90;clock:-7200;clock:+7200"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int spent = r.lines[2]["stamina"]["seconds"].asInt();
+    EXPECT_EQ(r.lines[3]["stamina"]["seconds"].asInt(), spent + 90);
+    EXPECT_EQ(r.lines[4]["stamina"]["seconds"].asInt(), spent + 90);  // set back: nothing lost
+    EXPECT_GE(r.lines[5]["stamina"]["seconds"].asInt(), spent + 90);
+}
