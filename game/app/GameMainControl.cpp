@@ -3,6 +3,7 @@
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
+#include "game/economy/BuyTiliUI.h"
 #include "game/screens/kvFinishLayer.h"
 #include "game/screens/kvStartScene.h"
 
@@ -27,6 +28,10 @@ kvGameLayer* GameMainControl::createGameEditorLayer() {
 
 pw::Layer* GameMainControl::createStartLayer() {
     return kvStartScene::create();
+}
+
+kvPopupLayer* GameMainControl::createTiliUI() {
+    return BuyTiliUI::create();
 }
 
 kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {

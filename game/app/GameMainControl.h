@@ -11,4 +11,5 @@ public:
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
     pw::Layer* createStartLayer() override;
+    kvPopupLayer* createTiliUI() override;
 };

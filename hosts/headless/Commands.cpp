@@ -22,7 +22,7 @@ const std::vector<Command>& commands() {
          "build a resource pack from a folder", packCommand},
         {"render",
          "--screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png] "
-         "[--size WxH] [--lang en|fr]",
+         "[--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]",
          "write a screenshot of a screen or a level (F frames after it opens, default 60)",
          renderCommand},
         {"board", "--level N [--seed S] [--res DIR]  (S seeds the layout's colours; default 1)",
