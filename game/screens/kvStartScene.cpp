@@ -133,8 +133,9 @@ void kvStartScene::animate(float h) {
     Node* small = playscreen::findNode(root, "mascotSmall");
     Node* shadow = playscreen::findNode(root, "mascotShadow");
     Node* big = playscreen::findNode(root, "mascotBig");
+    Node* social = playscreen::findNode(root, "socialBar");
     if (h > 800) {
-        for (Node* n : {small, shadow, big}) {
+        for (Node* n : {small, shadow, big, social}) {
             if (n) n->setPositionY(n->getPositionY() - (h - 800) / 2);
         }
     }
