@@ -90,24 +90,27 @@ void halfFull(pwtest::Harness&) {
 }  // namespace
 
 TEST(StaminaPopup, OpensOnceUnderItsTagAndClosesByButtonOrBackKey) {
-    StaminaPopup p;
-    ASSERT_NE(p.popup, nullptr);
-    EXPECT_EQ(p.popup->getTag(), PopupTag::kBuyTili);
-    EXPECT_EQ(p.popup->getLocalZOrder(), 15);
-    EXPECT_EQ(p.control->addBuyTiliUI(nullptr, 0), p.popup);
-    EXPECT_EQ(p.text("title"), p.config->getLabel("Title_Energy"));
-    // The board rests in the middle of the window.
-    EXPECT_FLOAT_EQ(p.popup->getBoard()->getPositionY(), 400);
+    {
+        StaminaPopup p;
+        ASSERT_NE(p.popup, nullptr);
+        EXPECT_EQ(p.popup->getTag(), PopupTag::kBuyTili);
+        EXPECT_EQ(p.popup->getLocalZOrder(), 15);
+        EXPECT_EQ(p.control->addBuyTiliUI(nullptr, 0), p.popup);
+        EXPECT_EQ(p.text("title"), p.config->getLabel("Title_Energy"));
+        // The board rests in the middle of the window.
+        EXPECT_FLOAT_EQ(p.popup->getBoard()->getPositionY(), 400);
 
-    EXPECT_TRUE(p.h.pressBack());  // handled: the start screen beneath never hears it
-    EXPECT_TRUE(p.h.host().messagesTo("onAdEvent").empty());
-    p.h.stepSeconds(0.3f);
-    EXPECT_FALSE(p.open());
-
-    StaminaPopup q;
-    ASSERT_TRUE(q.h.tap("closeBtn"));
-    q.h.stepSeconds(0.3f);
-    EXPECT_FALSE(q.open());
+        EXPECT_TRUE(p.h.pressBack());  // handled: the start screen beneath never hears it
+        EXPECT_TRUE(p.h.host().messagesTo("onAdEvent").empty());
+        p.h.stepSeconds(0.3f);
+        EXPECT_FALSE(p.open());
+    }
+    {
+        StaminaPopup p;
+        ASSERT_TRUE(p.h.tap("closeBtn"));
+        p.h.stepSeconds(0.3f);
+        EXPECT_FALSE(p.open());
+    }
 }
 
 TEST(StaminaPopup, FullStaminaShowsFullAndOffersOnlyToGetBottles) {
