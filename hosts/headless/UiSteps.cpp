@@ -102,7 +102,8 @@ Tutorial* tutorialShown() {
     return scene ? dynamic_cast<Tutorial*>(scene->getChildByTag(PopupTag::kTutorial)) : nullptr;
 }
 
-// Waits until the play screen takes a shot; false with `error` set when it does not.
+// Waits until the play screen takes a shot, or a tutorial step waits for one; null with
+// `error` set when neither comes.
 GameLayer* readyToShoot(UiSession& session, std::string& error) {
     if (!playScreen()) {
         error = "there is no play screen (the scene is " + UiSession::sceneName() + ")";
@@ -115,16 +116,28 @@ GameLayer* readyToShoot(UiSession& session, std::string& error) {
     GameLayer* layer = playScreen();
     if (!layer) {
         error = "the play screen went away";
-    } else if (Tutorial* tutorial = tutorialShown()) {
-        pw::Vec2 p = tutorial->getTutorialPoint();
-        error = "a tutorial step is shown: it waits for a touch near " +
-                std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
-    } else if (!ready || layer->isFinished()) {
+    } else if (!tutorialShown() && (!ready || layer->isFinished())) {
         error = "the play screen takes no shot now";
     } else {
         return layer;
     }
     return nullptr;
+}
+
+// A touch at `point` goes to the play screen, or through the tutorial step shown over it
+// when the step takes touches there; false with `error` saying where the step waits.
+bool touchForShot(const pw::Vec2& point, std::string& error) {
+    if (Tutorial* tutorial = tutorialShown()) {
+        const pw::Rect& area = tutorial->getTouchArea();
+        if (!area.containsPoint(point)) {
+            error = "a tutorial step is shown: it takes touches only around " +
+                    std::to_string(static_cast<int>(area.getMidX())) + "," +
+                    std::to_string(static_cast<int>(area.getMidY())) + " (touch there first)";
+            return false;
+        }
+    }
+    UiSession::touch(point.x, point.y);
+    return true;
 }
 
 // Runs frames until the shot that left has landed and its effects are over.
@@ -284,8 +297,10 @@ const std::vector<UiStepKind>& buildKinds() {
              if (!layer) return false;
              pw::Vec2 gun = layer->getGunPosition();
              double radians = angle * kPi / 180;
-             UiSession::touch(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
-                              gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+             pw::Vec2 aim(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
+                          gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+             if (!touchForShot(aim, error)) return false;
+             if (!layer->isShotInFlight()) session.runFrames(1);
              if (!layer->isShotInFlight()) {
                  error = "the play screen took the touch but fired nothing";
                  return false;
@@ -308,7 +323,7 @@ const std::vector<UiStepKind>& buildKinds() {
              }
              pw::Size size = swap->getContentSize();
              pw::Vec2 c = swap->convertToWorldSpace(pw::Vec2(size.width / 2, size.height / 2));
-             UiSession::touch(c.x, c.y);
+             if (!touchForShot(c, error)) return false;
              session.runFrames(1);
              letShotSettle(session);
              return true;

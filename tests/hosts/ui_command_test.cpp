@@ -199,3 +199,27 @@ TEST(UiCommand, ClockStepsMoveStaminaWithoutFramesAndNeverBackwards) {
     EXPECT_EQ(r.lines[4]["stamina"]["seconds"].asInt(), spent + 90);  // set back: nothing lost
     EXPECT_GE(r.lines[5]["stamina"]["seconds"].asInt(), spent + 90);
 }
+
+TEST(UiCommand, StepsThatCannotBeDoneSayWhatTheScreenHas) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap:level@1", "no level map"},
+        {"shoot:90", "no play screen"},
+        {"shot:swap", "no play screen"},
+        {"until:scene=map", "did not hold within 30 s"},
+        {"until:popup=stamina", "did not hold within 30 s"},
+    };
+    for (const auto& [step, message] : cases) {
+        UiRun r = ui({"--now", kNow, "--script", step});
+        SCOPED_TRACE(step);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("step 1 '" + std::string(step) + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+TEST(UiCommand, ShotsArePlayedThroughTheFirstLevelsTutorial) {
+    UiRun r = ui({"--now", kNow, "--script", "tap:puzzleBtn;shoot:90;shoot:75;shot:swap;shoot:105"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines.back()["scene"], "play");
+}
