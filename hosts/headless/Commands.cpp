@@ -29,7 +29,8 @@ const std::vector<Command>& commands() {
          "lay a level out and print its board as JSON", boardCommand},
         {"sim",
          "--level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F] "
-         "[--revive gold|video] [--skip-tutorial] [--lang en|fr]",
+         "[--revive gold|video] [--skip-tutorial] [--trace] [--state DIR] "
+         "[--video none|ok|fail] [--lang en|fr]",
          "play a level with scripted shots (angles 30..150, or swap) and print the result as "
          "JSON",
          simCommand},

@@ -101,13 +101,15 @@ bool enterLevel(int number, std::string& error) {
 HeadlessGame::HeadlessGame(const Options& options)
     : host_(std::make_unique<qzGameRecordingHost>()) {
     std::error_code ec;
-    if (!options.dataDir.empty()) {
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (!isFolder(options.dataDir)) {
-            error_ = "cannot use " + options.dataDir + " as the data folder";
+    if (!options.stateDir.empty()) {
+        std::filesystem::create_directories(options.stateDir, ec);
+        if (!isFolder(options.stateDir)) {
+            error_ = "cannot use the state folder " + options.stateDir;
             return;
         }
-        dir_ = options.dataDir + (options.dataDir.back() == '/' ? "" : "/");
+        keepDir_ = true;
+        dir_ = options.stateDir;
+        if (dir_.back() != '/') dir_ += '/';
     } else {
         std::filesystem::path base = std::filesystem::temp_directory_path(ec);
         std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
@@ -116,7 +118,6 @@ HeadlessGame::HeadlessGame(const Options& options)
             return;
         }
         dir_ = pattern + "/";
-        ownDir_ = true;
     }
 
     pw::Director* director = pw::Director::getInstance();
@@ -165,7 +166,7 @@ HeadlessGame::~HeadlessGame() {
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);
     if (savedSink_) pw::setLogSink(*savedSink_);
-    if (ownDir_) {
+    if (!dir_.empty() && !keepDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Booting the whole game without a window: the runtime in a fresh temporary writable folder
-// (so the player's own saved state is never read or touched), a fixed clock and seed, the
+// (so the player's own saved state is never read or touched) or in a state folder it was
+// given, a fixed clock and seed, the
 // recording audio backend and host, and the game launched as a phone launches it. Also the
 // ways into the game that the driver and the desktop offer: finish the loading screen, open
 // a level.
@@ -36,9 +37,10 @@ public:
         unsigned seed = 1;
         std::vector<std::string> searchPaths;
         float frameWidth = 480, frameHeight = 800;
-        /// The writable folder (save file, key-value store); empty: a fresh temporary one,
-        /// removed with the game. A given folder is kept, and made when missing.
-        std::string dataDir;
+        /// The player's state (save file and key-value store) lives here instead, read at
+        /// the start and kept at the end; the folder is made when missing. Empty: a fresh
+        /// temporary folder, removed at the end.
+        std::string stateDir;
         /// The fixed wall clock at launch, seconds since the epoch.
         int64_t clock = kDefaultClock;
         pw::LanguageType language = pw::LanguageType::ENGLISH;
@@ -49,7 +51,8 @@ public:
 
     /// Boots the game; check booted().
     explicit HeadlessGame(const Options& options);
-    /// Shuts the game down, returns the runtime to a fresh state and removes the folder.
+    /// Shuts the game down, returns the runtime to a fresh state and removes the temporary
+    /// folder.
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -64,11 +67,11 @@ public:
 
 private:
     std::string dir_;
-    bool ownDir_ = false;  // a temporary folder, removed at the end
     std::string error_;
     std::unique_ptr<qzGameRecordingHost> host_;
     std::unique_ptr<pw::LogSink> savedSink_;  // restored at the end
     bool launched_ = false;
+    bool keepDir_ = false;  // the player's own state folder
 };
 
 }  // namespace pipwick

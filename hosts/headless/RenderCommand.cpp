@@ -134,7 +134,7 @@ int renderCommand(const std::vector<std::string>& args) {
         return usage("--now takes seconds since the epoch, from 0 to 2000000000");
     if (now) options.clock = *now;
     if (cl->has("data") && cl->get("data").empty()) return usage("--data needs a folder");
-    options.dataDir = cl->get("data");
+    options.stateDir = cl->get("data");
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
