@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "hosts/headless/Commands.h"
 #include "tests/support/TempDir.h"
 
@@ -222,4 +225,65 @@ TEST(UiCommand, ShotsArePlayedThroughTheFirstLevelsTutorial) {
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 6u);
     EXPECT_EQ(r.lines.back()["scene"], "play");
+}
+
+namespace {
+
+// A data folder of a player who has started before, with `seconds` of stamina left at kNow.
+void returningPlayer(const pwtest::TempDir& data, int seconds) {
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils::getInstance()->setWritablePath(data.path());
+    pw::UserDefault* store = pw::UserDefault::getInstance();
+    store->setBoolForKey("FirstUseAPP", true);
+    store->setIntegerForKey("currentTiliNum", seconds);
+    store->setIntegerForKey("lastUseTiliTime", std::atoi(kNow));
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils::destroyInstance();
+}
+
+std::vector<int> popupTags(const Json::Value& line) {
+    std::vector<int> tags;
+    for (const Json::Value& p : line["popups"])
+        tags.push_back(p["tag"].asInt());
+    return tags;
+}
+
+}  // namespace
+
+TEST(UiCommand, FromTheMapALevelButtonStartsTheLevelAndTheBackKeyLeadsHome) {
+    pwtest::TempDir data;
+    returningPlayer(data, 1800);
+    UiRun r = ui({"--data", data.path(), "--now", kNow, "--script",
+                  "tap:puzzleBtn;back;tap:puzzleBtn;tap:level@1;until:scene=play"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.lines[1]["scene"], "map");
+    EXPECT_EQ(r.lines[2]["scene"], "start");
+    EXPECT_EQ(r.lines[4]["scene"], "play");
+    EXPECT_EQ(r.lines[4]["stamina"]["points"].asInt(), r.lines[0]["stamina"]["points"].asInt() - 5);
+
+    UiRun far = ui({"--data", data.path(), "--now", kNow, "--script", "tap:puzzleBtn;tap:level@9999"});
+    EXPECT_EQ(far.code, 1);
+    EXPECT_NE(far.err.find("no button for level 9999"), std::string::npos) << far.err;
+}
+
+TEST(UiCommand, ShortOfStaminaALevelButtonOpensTheStaminaPopupWithItsFreeBottle) {
+    pwtest::TempDir data;
+    returningPlayer(data, 120);  // two lives: a level needs five
+    UiRun r = ui({"--data", data.path(), "--now", kNow, "--script",
+                  "tap:puzzleBtn;tap:level@1;until:popup=stamina;wait:1;back;wait:1.5;"
+                  "tap:tiliBottle_2;wait:1;back;wait:1;back"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.lines[2]["scene"], "map");
+    EXPECT_EQ(popupTags(r.lines[2]), std::vector<int>{124});
+    // The back key takes the hint's bottle, then the tutorial shows how to drink it.
+    EXPECT_EQ(r.lines[6]["bottles"][2], 1);
+    EXPECT_EQ(popupTags(r.lines[6]), (std::vector<int>{123, 124}));
+    // Drunk: stamina up by the bottle, the map still beneath.
+    EXPECT_EQ(r.lines[7]["bottles"][2], 0);
+    EXPECT_GT(r.lines[7]["stamina"]["seconds"].asInt(), 120);
+    // The back key closes the popup and only then leaves the map.
+    EXPECT_EQ(popupTags(r.lines[8]), std::vector<int>{124});
+    EXPECT_EQ(r.lines[10]["scene"], "map");
+    EXPECT_TRUE(r.lines[10]["popups"].empty());
+    EXPECT_EQ(r.lines[11]["scene"], "start");
 }
