@@ -54,14 +54,6 @@ kvStartScene::~kvStartScene() {
     if (keyListener) keyListener->release();
 }
 
-int kvStartScene::getStartLogCount() {
-    return startlogCount;
-}
-
-void kvStartScene::resetStartLogCount() {
-    startlogCount = 0;
-}
-
 bool kvStartScene::init() {
     if (!Layer::init()) return false;
     keyListener = EventListenerKeyboard::create();

@@ -48,10 +48,6 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    /// How often the start screen has been entered since the process started.
-    static int getStartLogCount();
-    static void resetStartLogCount();
-
     pw::Node* getRoot() const { return root; }
 
 private:

@@ -4,7 +4,6 @@
 // player would and prints one JSON line for the launch and one after each step.
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -67,7 +66,7 @@ int uiCommand(const std::vector<std::string>& args) {
     std::optional<long> now = cl->getInt("now", ok);
     if (!ok || (now && (*now < 0 || *now > kLastEpoch)))
         return usage("--now takes seconds since the epoch, from 0 to " + std::to_string(kLastEpoch));
-    options.clock = now ? *now : static_cast<int64_t>(std::time(nullptr));
+    options.clock = now ? *now : pw::Clock::now();
     std::optional<int> videoAnswer = 1;
     int videoState = 1;
     if (cl->has("video")) {
