@@ -5,10 +5,10 @@
 namespace pw {
 
 LanguageType languageFromLocale(const std::string& name) {
-    bool french = name.size() >= 2 && (name[0] == 'f' || name[0] == 'F') &&
-                  (name[1] == 'r' || name[1] == 'R') &&
-                  (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.' ||
-                   name[2] == '@');
+    bool french =
+        name.size() >= 2 && (name[0] == 'f' || name[0] == 'F') &&
+        (name[1] == 'r' || name[1] == 'R') &&
+        (name.size() == 2 || name[2] == '_' || name[2] == '-' || name[2] == '.' || name[2] == '@');
     return french ? LanguageType::FRENCH : LanguageType::ENGLISH;
 }
 

@@ -53,8 +53,7 @@ void enable(Node* node, bool on) {
 }
 
 int videoTimeLeft(const GameConfig* config) {
-    return static_cast<int>(config->vedioTiliRewardTime + BuyTiliUI::kVideoCoolDown -
-                            Clock::now());
+    return static_cast<int>(config->vedioTiliRewardTime + BuyTiliUI::kVideoCoolDown - Clock::now());
 }
 
 void sendEvent(const char* name, const std::string& value) {
@@ -84,7 +83,8 @@ bool BuyTiliUI::init() {
     if (!config || !kvPopupLayer::init()) return false;
     root = playscreen::loadLayout("buyTiliUI.ExportJson");
     if (!root) return false;
-    const AutoFit* fit = kvMainControl::getInst() ? kvMainControl::getInst()->getAutoFit() : nullptr;
+    const AutoFit* fit =
+        kvMainControl::getInst() ? kvMainControl::getInst()->getAutoFit() : nullptr;
     // Centred in the window on every scene (the level map's fit has no vertical margins).
     boardHeight = Director::getInstance()->getWinSize().height;
     root->setPosition(fit ? fit->marginX : 0, 0);
@@ -120,7 +120,8 @@ bool BuyTiliUI::init() {
     for (int i = 0; i < kRows; ++i) {
         Node* row = findNode(buybd, rowName("buyBtn_%d", i));
         playscreen::setText(findNode(row, "use"), config->getLabel("Text_Use"));
-        playscreen::setText(findNode(row, "buy"), config->getLabel(i == 0 ? "Text_Free" : "Text_Buy"));
+        playscreen::setText(findNode(row, "buy"),
+                            config->getLabel(i == 0 ? "Text_Free" : "Text_Buy"));
         if (const TiliBottleData* bottle = config->getTiliBottleData(i)) {
             Node* line = findNode(buybd, rowName("row_%d", i));
             playscreen::setText(findNode(line, "name"), bottle->name);
@@ -167,7 +168,8 @@ void BuyTiliUI::showHint() {
             if (type == ui::TouchEventType::ENDED) closeBtnClick();
         });
     }
-    playscreen::loadFrame(findNode(hint, "getword"), "anniu_get" + playscreen::languageSuffix() + ".png");
+    playscreen::loadFrame(findNode(hint, "getword"),
+                          "anniu_get" + playscreen::languageSuffix() + ".png");
     if (Node* light = findNode(hint, "light"))
         light->runAction(RepeatForever::create(RotateBy::create(1, 30)));
     playscreen::setText(findNode(hint, "lable"), config->getLabel("Text_RewardTili"));
@@ -388,9 +390,9 @@ void BuyTiliUI::useTiliBtnProc(int i) {
         flying->setRotation(-90);
         addChild(flying, 10);
         flying->runAction(Sequence::create(
-            Spawn::create(JumpTo::create(0.5f, convertToNodeSpace(playscreen::worldPosition(heart)),
-                                         50, 1),
-                          ScaleTo::create(0.5f, 0.7f)),
+            Spawn::create(
+                JumpTo::create(0.5f, convertToNodeSpace(playscreen::worldPosition(heart)), 50, 1),
+                ScaleTo::create(0.5f, 0.7f)),
             RemoveSelf::create()));
     }
     fullNoticed = false;

@@ -87,8 +87,8 @@ bool kvStartScene::init() {
     float windowHeight = Director::getInstance()->getWinSize().height;
     float designHeight = GameConfig::getInst() ? GameConfig::getInst()->defaultHeight : 800;
     kvMainControl* control = kvMainControl::getInst();
-    float h = control ? control->getAutoFit()->visibleHeight(windowHeight, designHeight)
-                      : windowHeight;
+    float h =
+        control ? control->getAutoFit()->visibleHeight(windowHeight, designHeight) : windowHeight;
     animate(h);
     return true;
 }
@@ -107,12 +107,11 @@ void kvStartScene::animate(float h) {
         button->setScale(0.01f);
         button->setVisible(false);
         button->runAction(Sequence::create(
-            DelayTime::create(0.5f), Show::create(),
-            EaseElasticOut::create(ScaleTo::create(1, 1)),
+            DelayTime::create(0.5f), Show::create(), EaseElasticOut::create(ScaleTo::create(1, 1)),
             CallFuncN::create([](Node* n) {
-                n->runAction(RepeatForever::create(Sequence::create(
-                    DelayTime::create(2), ScaleTo::create(0.1f, 1.2f),
-                    EaseElasticOut::create(ScaleTo::create(0.5f, 1)))));
+                n->runAction(RepeatForever::create(
+                    Sequence::create(DelayTime::create(2), ScaleTo::create(0.1f, 1.2f),
+                                     EaseElasticOut::create(ScaleTo::create(0.5f, 1)))));
             })));
     }
     if (Node* title = playscreen::findNode(root, "titlePic")) {
@@ -141,8 +140,8 @@ void kvStartScene::animate(float h) {
             ScaleTo::create(1.5f, 0.85f * sx, 0.85f * sy), ScaleTo::create(1.5f, sx, sy))));
     }
     if (Node* cloud = playscreen::findNode(root, "cloudleft")) {
-        cloud->runAction(RepeatForever::create(Sequence::create(
-            MoveBy::create(3, Vec2(-20, 0)), MoveBy::create(3, Vec2(20, 0)))));
+        cloud->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(3, Vec2(-20, 0)), MoveBy::create(3, Vec2(20, 0)))));
     }
     if (Node* cloud = playscreen::findNode(root, "cloudright")) {
         cloud->runAction(RepeatForever::create(Sequence::create(

@@ -1,6 +1,7 @@
 // pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
-//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]: boots the game headless, goes to a screen or into a level,
-// lets F frames pass once it is there and writes what the last one shows as a PNG file.
+//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]: boots the game
+// headless, goes to a screen or into a level, lets F frames pass once it is there and writes
+// what the last one shows as a PNG file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,8 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",
-                                           "frames", "out",   "size", "lang", "data", "now"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",  "frames",
+                                           "out",    "size",  "lang", "data", "now"};
 
 struct Screen {
     const char* name;

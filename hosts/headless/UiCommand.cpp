@@ -24,8 +24,7 @@ constexpr int kLoadingFrames = 6000;
 // too little room for the clock steps of a script.
 constexpr long kLastEpoch = 2000000000L;
 
-const std::vector<std::string> kOptions = {"data", "now",  "seed",  "res",
-                                           "lang", "video", "script"};
+const std::vector<std::string> kOptions = {"data", "now", "seed", "res", "lang", "video", "script"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick ui: %s\n", problem.c_str());
@@ -65,7 +64,8 @@ int uiCommand(const std::vector<std::string>& args) {
     bool ok = true;
     std::optional<long> now = cl->getInt("now", ok);
     if (!ok || (now && (*now < 0 || *now > kLastEpoch)))
-        return usage("--now takes seconds since the epoch, from 0 to " + std::to_string(kLastEpoch));
+        return usage("--now takes seconds since the epoch, from 0 to " +
+                     std::to_string(kLastEpoch));
     options.clock = now ? *now : pw::Clock::now();
     std::optional<int> videoAnswer = 1;
     int videoState = 1;

@@ -28,11 +28,16 @@ struct PopupKind {
 
 // Every popup tag with the name the command prints for it.
 constexpr PopupKind kPopupKinds[] = {
-    {PopupTag::kPause, "pause"},           {PopupTag::kFinish, "finish"},
-    {PopupTag::kStartGame, "levelStart"},  {PopupTag::kShop, "shop"},
-    {PopupTag::kBuyProp, "buyProp"},       {PopupTag::kDailyReward, "daily"},
-    {PopupTag::kTutorial, "tutorial"},     {PopupTag::kBuyTili, "stamina"},
-    {PopupTag::kGift, "gift"},             {PopupTag::kLuckyWheel, "wheel"},
+    {PopupTag::kPause, "pause"},
+    {PopupTag::kFinish, "finish"},
+    {PopupTag::kStartGame, "levelStart"},
+    {PopupTag::kShop, "shop"},
+    {PopupTag::kBuyProp, "buyProp"},
+    {PopupTag::kDailyReward, "daily"},
+    {PopupTag::kTutorial, "tutorial"},
+    {PopupTag::kBuyTili, "stamina"},
+    {PopupTag::kGift, "gift"},
+    {PopupTag::kLuckyWheel, "wheel"},
 };
 
 pw::Scene* runningScene() {

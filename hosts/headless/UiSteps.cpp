@@ -72,7 +72,8 @@ bool checkPoints(const std::string& arg, size_t count, const char* form, std::st
 bool parseLevelNumber(const std::string& arg, int& level) {
     if (arg.rfind("level@", 0) != 0) return false;
     std::string digits = arg.substr(6);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     level = std::atoi(digits.c_str());
     return level >= 1;
@@ -155,8 +156,8 @@ bool runTap(UiSession& session, const std::string& arg, std::string& error) {
     if (parseLevelNumber(arg, level)) {
         kvLevelMapView* map = kvMainControl::getLevelMap();
         if (!map) {
-            error = "there is no level map on the screen (the scene is " + UiSession::sceneName() +
-                    ")";
+            error =
+                "there is no level map on the screen (the scene is " + UiSession::sceneName() + ")";
             return false;
         }
         target = map->getLevelButton(level - 1);
@@ -164,8 +165,8 @@ bool runTap(UiSession& session, const std::string& arg, std::string& error) {
             error = "the level map has no button for level " + std::to_string(level);
             return false;
         }
-        if (!target->acceptsTouchAt(target->convertToWorldSpace(
-                pw::Vec2(target->getContentSize().width / 2, target->getContentSize().height / 2)))) {
+        if (!target->acceptsTouchAt(target->convertToWorldSpace(pw::Vec2(
+                target->getContentSize().width / 2, target->getContentSize().height / 2)))) {
             error = "level " + std::to_string(level) +
                     "'s button takes no touch where it is now (scroll the map with drag)";
             return false;
@@ -244,8 +245,8 @@ const std::vector<UiStepKind>& buildKinds() {
         {"clock", "clock:+SECONDS or clock:-SECONDS", true,
          [](const std::string& arg, std::string& error) {
              double s = 0;
-             if ((arg[0] == '+' || arg[0] == '-') && parseNumber(arg, s) &&
-                 s == std::floor(s) && std::fabs(s) <= kMaxClockMove)
+             if ((arg[0] == '+' || arg[0] == '-') && parseNumber(arg, s) && s == std::floor(s) &&
+                 std::fabs(s) <= kMaxClockMove)
                  return true;
              error = "takes +SECONDS or -SECONDS, whole seconds up to ten years";
              return false;

@@ -22,7 +22,8 @@ TEST(DeviceLanguage, FrenchLocalesAreFrenchEverythingElseEnglish) {
         {"", LanguageType::ENGLISH},           {"fri", LanguageType::ENGLISH},
         {"de_DE", LanguageType::ENGLISH},
     };
-    for (const auto& [name, want] : cases) EXPECT_EQ(pw::languageFromLocale(name), want) << name;
+    for (const auto& [name, want] : cases)
+        EXPECT_EQ(pw::languageFromLocale(name), want) << name;
 }
 
 TEST(DeviceLanguage, TheEnvironmentIsReadInTheLibrarysOrder) {

@@ -30,7 +30,9 @@ struct SwitchFixture {
             if (e.kind == kind) return true;
         return false;
     }
-    int stored(const char* key) { return pw::UserDefault::getInstance()->getIntegerForKey(key, -1); }
+    int stored(const char* key) {
+        return pw::UserDefault::getInstance()->getIntegerForKey(key, -1);
+    }
 
     pwtest::Harness h;
     qzGameSound& sound = qzGameSound::getInstance();

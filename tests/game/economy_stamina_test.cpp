@@ -35,7 +35,9 @@ struct StaminaGame {
         config->currentTiliNum = seconds;
         config->lastUseTiliTime = pw::Clock::now();
     }
-    int stored(const char* key) { return pw::UserDefault::getInstance()->getIntegerForKey(key, -1); }
+    int stored(const char* key) {
+        return pw::UserDefault::getInstance()->getIntegerForKey(key, -1);
+    }
 
     pwtest::TempDir root;
     std::unique_ptr<pwtest::Harness> harness;
@@ -47,17 +49,17 @@ struct StaminaGame {
 
 TEST(Stamina, RecoveryStoresItsBaseOnlyEveryHalfPointOrAtTheCeiling) {
     struct Case {
-        int start;          // stamina at the base
-        int wait;           // seconds later
-        int want;           // getCurTiliNum
-        bool baseMoves;     // the stored base moves to now
+        int start;       // stamina at the base
+        int wait;        // seconds later
+        int want;        // getCurTiliNum
+        bool baseMoves;  // the stored base moves to now
     };
     const Case cases[] = {
         {300, 20, 320, false},  // under half a point: counted, not stored
         {300, 29, 329, false},
-        {300, 30, 330, true},   // half a point: stored
+        {300, 30, 330, true},  // half a point: stored
         {300, 40, 340, true},
-        {590, 20, 600, true},   // reaches the ceiling: stored however short the wait
+        {590, 20, 600, true},  // reaches the ceiling: stored however short the wait
         {300, 3600, 600, true},
     };
     for (const Case& c : cases) {
@@ -174,12 +176,9 @@ TEST(StaminaStatus, PointsWaitsAndClockTexts) {
         int points, maxPoints, next;
     };
     const Case cases[] = {
-        {250, 60, 600, 4, 10, 50},
-        {600, 60, 600, 10, 10, 0},
-        {599, 60, 600, 9, 10, 1},
-        {0, 60, 600, 0, 10, 60},    // on a point boundary: a whole point away
-        {300, 60, 600, 5, 10, 60},
-        {100, 0, 600, 0, 0, 500},
+        {250, 60, 600, 4, 10, 50}, {600, 60, 600, 10, 10, 0}, {599, 60, 600, 9, 10, 1},
+        {0, 60, 600, 0, 10, 60},  // on a point boundary: a whole point away
+        {300, 60, 600, 5, 10, 60}, {100, 0, 600, 0, 0, 500},
     };
     for (const Case& c : cases) {
         TiliStatus s = TiliStatus::of(c.seconds, c.one, c.max, 0);

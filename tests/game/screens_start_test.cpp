@@ -79,7 +79,8 @@ TEST(StartScreen, FirstStartPlaysLevelOneAtOnceSpendingItsStaminaOnceThenTheMap)
 
 TEST(StartScreen, SwitchesShowTheStoredStateAndStoreWhatATapSets) {
     {
-        StartScreen s([] { pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kBgSound, 1); });
+        StartScreen s(
+            [] { pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kBgSound, 1); });
         auto* music = dynamic_cast<pw::ui::Button*>(s.h.find("bgSoundBtn"));
         auto* effects = dynamic_cast<pw::ui::Button*>(s.h.find("effectSoundBtn"));
         ASSERT_TRUE(music && effects);
@@ -120,7 +121,8 @@ TEST(StartScreen, BackKeyAsksTheHostToCloseAndEndsAtOnceWhenItCannot) {
     }
     {
         // Ads removed: the exit request is not sent.
-        StartScreen s([] { pw::UserDefault::getInstance()->setBoolForKey(StoreKey::kRemoveAds, true); });
+        StartScreen s(
+            [] { pw::UserDefault::getInstance()->setBoolForKey(StoreKey::kRemoveAds, true); });
         s.h.pressBack();
         EXPECT_TRUE(s.adCodes().empty());
         EXPECT_TRUE(pw::Director::getInstance()->isEndRequested());

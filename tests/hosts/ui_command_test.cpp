@@ -145,8 +145,8 @@ TEST(UiCommand, EveryLineCarriesTheFieldsOthersReadAndTheLaunchMessages) {
     EXPECT_EQ(launch["scene"], "start");
     ASSERT_GE(launch["host"].size(), 2u);
     EXPECT_EQ(launch["host"][0]["method"], "onAdEvent");
-    EXPECT_EQ(launch["host"][0]["code"], 0);  // AD_INIT
-    EXPECT_EQ(launch["host"][1]["code"], 1);  // AD_LAUNCH
+    EXPECT_EQ(launch["host"][0]["code"], 0);   // AD_INIT
+    EXPECT_EQ(launch["host"][1]["code"], 1);   // AD_LAUNCH
     EXPECT_EQ(r.lines[1]["host"].size(), 0u);  // a step lists only its own calls
     EXPECT_EQ(launch["maxLevel"], 1);
     EXPECT_EQ(launch["stamina"]["points"], launch["stamina"]["maxPoints"]);  // a first start
@@ -167,8 +167,8 @@ TEST(UiCommand, ADamagedDataFolderStartsAsTheGameDoes) {
 
 TEST(UiCommand, ANewPlayerGoesStraightIntoLevelOneAndTheNextStartOpensTheMap) {
     pwtest::TempDir data;
-    UiRun first = ui({"--data", data.path(), "--now", kNow, "--script",
-                      "tap:puzzleBtn;until:scene=play"});
+    UiRun first =
+        ui({"--data", data.path(), "--now", kNow, "--script", "tap:puzzleBtn;until:scene=play"});
     ASSERT_EQ(first.code, 0) << first.err;
     ASSERT_EQ(first.lines.size(), 3u);
     EXPECT_EQ(first.lines[1]["scene"], "play");
@@ -178,8 +178,7 @@ TEST(UiCommand, ANewPlayerGoesStraightIntoLevelOneAndTheNextStartOpensTheMap) {
     EXPECT_EQ(first.lines[2]["store"]["FirstUseAPP"], 1);
 
     // An hour later, the same player: the map, and the stamina has come back.
-    UiRun second =
-        ui({"--data", data.path(), "--now", "1767229200", "--script", "tap:puzzleBtn"});
+    UiRun second = ui({"--data", data.path(), "--now", "1767229200", "--script", "tap:puzzleBtn"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(second.lines[0]["stamina"]["points"], atLaunch["points"]);
     EXPECT_EQ(second.lines[1]["scene"], "map");
@@ -221,7 +220,8 @@ TEST(UiCommand, StepsThatCannotBeDoneSayWhatTheScreenHas) {
 }
 
 TEST(UiCommand, ShotsArePlayedThroughTheFirstLevelsTutorial) {
-    UiRun r = ui({"--now", kNow, "--script", "tap:puzzleBtn;shoot:90;shoot:75;shot:swap;shoot:105"});
+    UiRun r =
+        ui({"--now", kNow, "--script", "tap:puzzleBtn;shoot:90;shoot:75;shot:swap;shoot:105"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 6u);
     EXPECT_EQ(r.lines.back()["scene"], "play");
@@ -261,7 +261,8 @@ TEST(UiCommand, FromTheMapALevelButtonStartsTheLevelAndTheBackKeyLeadsHome) {
     EXPECT_EQ(r.lines[4]["scene"], "play");
     EXPECT_EQ(r.lines[4]["stamina"]["points"].asInt(), r.lines[0]["stamina"]["points"].asInt() - 5);
 
-    UiRun far = ui({"--data", data.path(), "--now", kNow, "--script", "tap:puzzleBtn;tap:level@9999"});
+    UiRun far =
+        ui({"--data", data.path(), "--now", kNow, "--script", "tap:puzzleBtn;tap:level@9999"});
     EXPECT_EQ(far.code, 1);
     EXPECT_NE(far.err.find("no button for level 9999"), std::string::npos) << far.err;
 }

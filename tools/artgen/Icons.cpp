@@ -504,11 +504,13 @@ void drawGlyph(Image& img, Glyph g, Vec c, float size) {
             break;
         }
         case Glyph::Players: {
-            Shape pad = unite(roundRect(c.x - s * 0.8f, c.y - s * 0.35f, s * 1.6f, s * 0.8f, s * 0.35f),
-                              unite(circle(Vec(c.x - s * 0.5f, c.y + s * 0.35f), s * 0.3f),
-                                    circle(Vec(c.x + s * 0.5f, c.y + s * 0.35f), s * 0.3f)));
-            Shape cross = unite(roundRect(c.x - s * 0.62f, c.y - s * 0.04f, s * 0.36f, s * 0.12f, 1),
-                                roundRect(c.x - s * 0.5f, c.y - s * 0.16f, s * 0.12f, s * 0.36f, 1));
+            Shape pad =
+                unite(roundRect(c.x - s * 0.8f, c.y - s * 0.35f, s * 1.6f, s * 0.8f, s * 0.35f),
+                      unite(circle(Vec(c.x - s * 0.5f, c.y + s * 0.35f), s * 0.3f),
+                            circle(Vec(c.x + s * 0.5f, c.y + s * 0.35f), s * 0.3f)));
+            Shape cross =
+                unite(roundRect(c.x - s * 0.62f, c.y - s * 0.04f, s * 0.36f, s * 0.12f, 1),
+                      roundRect(c.x - s * 0.5f, c.y - s * 0.16f, s * 0.12f, s * 0.36f, 1));
             Shape buttons = unite(circle(Vec(c.x + s * 0.38f, c.y - s * 0.02f), s * 0.09f),
                                   circle(Vec(c.x + s * 0.58f, c.y + s * 0.14f), s * 0.09f));
             glyphShape(img, subtract(pad, unite(cross, buttons)), size);

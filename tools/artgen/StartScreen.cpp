@@ -20,7 +20,8 @@ Image playButton(int side, bool pressed) {
     fill(img, circle(Vec(s / 2 + 4, s / 2 + 10), s / 2), Color(0, 0, 0, 0.25f), 6);
     fill(img, circle(c, s / 2), rgb(176, 100, 20));
     fill(img, circle(c, s / 2 - 3),
-         radial(Vec(c.x, c.y - s * 0.3f), s * 0.7f, {{0, rgb(255, 240, 140)}, {1, rgb(240, 160, 30)}}));
+         radial(Vec(c.x, c.y - s * 0.3f), s * 0.7f,
+                {{0, rgb(255, 240, 140)}, {1, rgb(240, 160, 30)}}));
     fill(img, circle(c, s / 2 - 10), rgb(30, 104, 30));
     fill(img, circle(c, s / 2 - 13),
          radial(Vec(c.x, c.y - s * 0.25f), s * 0.6f,
@@ -84,18 +85,20 @@ Image frontLeaves(int w, int h) {
     struct Leaf {
         float x, angle, length;
     };
-    const Leaf leaves[] = {{20, -60, 0.95f}, {60, -35, 0.8f}, {10, -80, 0.7f},
-                           {w - 20.0f, -120, 0.95f}, {w - 60.0f, -145, 0.8f},
-                           {w - 10.0f, -100, 0.7f}};
+    const Leaf leaves[] = {{20, -60, 0.95f},        {60, -35, 0.8f},
+                           {10, -80, 0.7f},         {w - 20.0f, -120, 0.95f},
+                           {w - 60.0f, -145, 0.8f}, {w - 10.0f, -100, 0.7f}};
     for (const Leaf& l : leaves) {
         Vec root(l.x, float(h));
         float len = h * l.length;
         Vec mid = polar(root, len * 0.5f, l.angle);
         Shape leaf = ellipse(mid, len * 0.5f, len * 0.16f, l.angle);
-        fill(img, leaf, linear(root, polar(root, len, l.angle),
-                               {{0, rgb(40, 120, 40)}, {1, rgb(140, 220, 80)}}));
+        fill(img, leaf,
+             linear(root, polar(root, len, l.angle),
+                    {{0, rgb(40, 120, 40)}, {1, rgb(140, 220, 80)}}));
         stroke(img, leaf, rgb(30, 90, 30), 2);
-        fill(img, capsule(root, polar(root, len * 0.9f, l.angle), 1.2f), Color(0.85f, 1, 0.7f, 0.6f));
+        fill(img, capsule(root, polar(root, len * 0.9f, l.angle), 1.2f),
+             Color(0.85f, 1, 0.7f, 0.6f));
     }
     return img;
 }
