@@ -288,3 +288,26 @@ TEST(UiCommand, ShortOfStaminaALevelButtonOpensTheStaminaPopupWithItsFreeBottle)
     EXPECT_TRUE(r.lines[10]["popups"].empty());
     EXPECT_EQ(r.lines[11]["scene"], "start");
 }
+
+TEST(UiCommand, TheVideoOptionDecidesWhetherTheFreeBottleComes) {
+    struct Case {
+        const char* video;
+        int code;
+        int bottles;  // bottle 0 after the video
+    };
+    const Case cases[] = {{"ok", 0, 1}, {"fail", 0, 0}, {"none", 1, 0}};
+    for (const Case& c : cases) {
+        pwtest::TempDir data;
+        returningPlayer(data, 600);
+        UiRun r = ui({"--video", c.video, "--data", data.path(), "--now", kNow, "--script",
+                      "tap:puzzleBtn;tap:addtili/addbtn;wait:0.5;tap:buyBtn_0;wait:0.5"});
+        SCOPED_TRACE(c.video);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.lines.back()["bottles"][0], c.bottles);
+        if (c.code == 0) {
+            EXPECT_EQ(r.lines[4]["host"][0]["code"], 14);  // REWARD_VIDEO
+        } else {
+            EXPECT_NE(r.err.find("buyBtn_0"), std::string::npos);  // no video: no free row
+        }
+    }
+}
