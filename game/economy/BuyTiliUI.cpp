@@ -397,8 +397,8 @@ void BuyTiliUI::useTiliBtnProc(int i) {
     }
     fullNoticed = false;
     videoRowReenabled = false;
+    // Over the level map its top bar shows the new lives with a sparkle.
     control->refreshLevelMapGoldText();
-    control->refreshLevelMapTiliNum();
     if (kvLevelMapView* map = kvMainControl::getLevelMap()) map->addTiliEffect();
     refreshTili();
     refreshRecoverTime();
