@@ -15,12 +15,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
 #include "game/data/Resource.h"
 #include "game/data/ResourcePack.h"
 #include "game/data/StoreKeys.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {

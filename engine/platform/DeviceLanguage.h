@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Director.h"
+#include "engine/base/LanguageType.h"
 
 namespace pw {
 

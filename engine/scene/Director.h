@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/LanguageType.h"
 #include "engine/base/Types.h"
 #include "engine/input/Touch.h"
 
@@ -24,8 +25,6 @@ enum class ResolutionPolicy {
     SHOW_ALL,   // fit the whole design area inside the frame (borders where needed)
     EXACT_FIT,  // stretch to the frame
 };
-
-enum class LanguageType { ENGLISH, FRENCH, GERMAN, SPANISH, ITALIAN, OTHER };
 
 class Director {
 public:

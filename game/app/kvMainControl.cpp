@@ -13,18 +13,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameMainControl.h"
+#include "game/app/kvGameLayer.h"
+#include "game/app/kvLevelMapView.h"
 #include "game/app/kvLoadingLayer.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/kvSignListener.h"
 #include "game/app/qzGameSound.h"
-#include "game/board/kvGameLayer.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/bridge/qzGameJava.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
 #include "game/data/StoreKeys.h"
-#include "game/economy/kvLevelMapView.h"
-#include "game/screens/kvPopupLayer.h"
 
 namespace {
 kvMainControl* gMainControl = nullptr;
@@ -318,12 +317,6 @@ void kvMainControl::refreshLevelMapTiliNum() {
 }
 
 // --- process entry points -----------------------------------------------------------------
-
-void GameInit() {
-    auto* control = new GameMainControl();
-    kvMainControl::setInst(control);
-    control->init();
-}
 
 void GameUnit() {
     delete kvMainControl::getInst();

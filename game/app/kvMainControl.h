@@ -149,7 +149,5 @@ protected:
     bool chooseSecond_ = false;
 };
 
-/// Creates the game's main control, makes it the single instance and initialises it.
-void GameInit();
 /// Deletes the single main control, if there is one.
 void GameUnit();

@@ -35,10 +35,10 @@
 
 #include "engine/base/Types.h"
 #include "engine/input/Touch.h"
+#include "game/app/kvGameLayer.h"
 #include "game/board/BubbleKinds.h"
 #include "game/board/LittleCat.h"
 #include "game/board/MyContactListener.h"
-#include "game/board/kvGameLayer.h"
 
 namespace pw {
 class Event;

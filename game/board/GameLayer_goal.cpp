@@ -13,11 +13,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/board/LittleCat.h"
 #include "game/data/GameConfig.h"
 

@@ -10,12 +10,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLayer.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 
 namespace {
 

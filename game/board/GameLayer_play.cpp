@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AutoFit.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/BoardEffects.h"
 #include "game/board/GameData.h"
@@ -20,7 +21,6 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LevelData.h"
 #include "game/data/StoreKeys.h"
-#include "game/screens/kvPopupLayer.h"
 
 namespace {
 

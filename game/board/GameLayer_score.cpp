@@ -9,11 +9,11 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
 
 using namespace pw;

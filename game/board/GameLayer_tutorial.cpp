@@ -3,13 +3,13 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLayer.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 
 using namespace pw;
 

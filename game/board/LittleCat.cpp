@@ -7,7 +7,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
-#include "game/board/GameLayer_goal.h"
+#include "game/app/PlayScreenKit.h"
 
 using namespace pw;
 

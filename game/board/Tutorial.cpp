@@ -12,11 +12,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameLayer.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
 #include "game/economy/BuyTiliUI.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "game/screens/kvPopupLayer.h"
+#include "game/app/kvPopupLayer.h"
 
 namespace pw {
 class EventListenerKeyboard;

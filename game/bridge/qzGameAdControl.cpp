@@ -1,11 +1,11 @@
 #include "game/bridge/qzGameAdControl.h"
 
 #include "game/bridge/qzGameHostCalls.h"
-#include "game/data/GameConfig.h"
 
 namespace {
 
 std::atomic<qzGameAdControl*> g_instance{nullptr};
+std::atomic<bool (*)()> g_adsRemovedCheck{nullptr};
 
 }  // namespace
 
@@ -28,9 +28,13 @@ void qzGameAdControl::setInst(qzGameAdControl* p) {
     g_instance.compare_exchange_strong(none, p);
 }
 
+void qzGameAdControl::setAdsRemovedCheck(bool (*check)()) {
+    g_adsRemovedCheck.store(check);
+}
+
 bool qzGameAdControl::adsRemoved() {
-    const GameConfig* config = GameConfig::getInst();
-    return config && config->hasRemoveAds();
+    bool (*check)() = g_adsRemovedCheck.load();
+    return check && check();
 }
 
 int qzGameAdControl::onAdEvent(EADTYPE type) {

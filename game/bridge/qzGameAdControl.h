@@ -44,9 +44,12 @@ public:
     static qzGameAdControl* getInst();
     /// Installs `p` when no instance exists yet.
     static void setInst(qzGameAdControl* p);
+    /// How to read whether the player removed the ads. The configuration (game/data) installs
+    /// it, so that the bridge needs no knowledge of the game's state.
+    static void setAdsRemovedCheck(bool (*check)());
 
 private:
-    /// The player's saved flag, read anew on every call; no configuration: not removed.
+    /// The player's saved flag, read anew on every call; no check installed: not removed.
     static bool adsRemoved();
 
     std::atomic<int> rewardVideoStatus_{-1};

@@ -2,10 +2,16 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
+#include "game/bridge/qzGameAdControl.h"
 #include "game/bridge/qzGameJavaCallControl.h"
 
 namespace {
 GameConfig* gInstance = nullptr;
+
+// The ad control's question, answered from the configuration that is current when it asks.
+bool adsRemovedByConfig() {
+    return gInstance && gInstance->hasRemoveAds();
+}
 
 template <typename T>
 T* atIndex(std::vector<T>& list, int i) {
@@ -19,6 +25,7 @@ GameConfig* GameConfig::getInst() {
 
 void GameConfig::setInst(GameConfig* p) {
     gInstance = p;
+    qzGameAdControl::setAdsRemovedCheck(&adsRemovedByConfig);
 }
 
 int GameConfig::init() {

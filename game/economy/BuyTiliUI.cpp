@@ -14,14 +14,14 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/app/PlayScreenKit.h"
+#include "game/app/kvLevelMapView.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/qzGameSound.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoreKeys.h"
 #include "game/economy/TiliStatus.h"
-#include "game/economy/kvLevelMapView.h"
 
 using namespace pw;
 using playscreen::findNode;

@@ -3,7 +3,7 @@
 // refill bottles to use, to earn with a video (bottle 0, once every 120 seconds) or to buy.
 // A player short of stamina who has not yet been shown how is first given a free bottle.
 
-#include "game/screens/kvPopupLayer.h"
+#include "game/app/kvPopupLayer.h"
 
 namespace pw {
 class EventListenerKeyboard;

@@ -17,12 +17,12 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/qzGameSound.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelData.h"
 #include "game/data/Resource.h"
-#include "game/screens/kvPopupLayer.h"
 
 using pw::ui::TouchEventType;
 using pw::ui::Widget;

@@ -13,8 +13,8 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/app/kvLevelMapView.h"
 #include "game/economy/LevelMapRules.h"
-#include "game/economy/kvLevelMapView.h"
 
 namespace pw {
 class EventListenerKeyboard;

@@ -3,7 +3,7 @@
 // result. Its panels, score count-up and buttons come with the finish screen itself; until
 // then the popup holds the result it was given and shows the dimmed background.
 
-#include "game/screens/kvPopupLayer.h"
+#include "game/app/kvPopupLayer.h"
 
 class kvFinishLayer : public kvPopupLayer {
 public:

@@ -4,7 +4,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "game/app/GameApp.h"
+#include "game/main/GameApp.h"
 
 namespace {
 

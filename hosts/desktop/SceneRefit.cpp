@@ -3,11 +3,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/kvGameLayer.h"
 #include "game/app/kvLoadingLayer.h"
 #include "game/app/kvMainControl.h"
-#include "game/board/kvGameLayer.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameHost.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
+#include "game/main/GameApp.h"
 
 namespace pipwick {
 

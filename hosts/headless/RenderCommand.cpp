@@ -14,7 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
-#include "game/screens/kvPopupLayer.h"
+#include "game/app/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/GameBoot.h"
 

@@ -9,10 +9,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/app/kvGameLayer.h"
 #include "game/app/kvMainControl.h"
-#include "game/board/kvGameLayer.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameRecordingHost.h"
-#include "game/screens/kvPopupLayer.h"
 
 namespace pipwick {
 

@@ -11,11 +11,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/app/kvLevelMapView.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
-#include "game/economy/kvLevelMapView.h"
-#include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {

@@ -7,9 +7,9 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/app/GameApp.h"
 #include "game/bridge/qzGameJava.h"
 #include "game/data/GameConfig.h"
+#include "game/main/GameApp.h"
 #include "hosts/jvm/qzGameJniHost.h"
 
 extern "C" {

@@ -11,11 +11,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AutoFit.h"
-#include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
-#include "game/screens/kvPopupLayer.h"
+#include "game/main/GameApp.h"
 #include "tests/support/Harness.h"
 
 using pw::AudioEvent;

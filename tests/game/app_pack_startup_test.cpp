@@ -13,8 +13,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {

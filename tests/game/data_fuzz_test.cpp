@@ -16,12 +16,12 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
 #include "game/data/Resource.h"
 #include "game/data/ResourceCheck.h"
 #include "game/data/ResourcePack.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {

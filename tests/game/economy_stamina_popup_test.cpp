@@ -12,15 +12,15 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/app/kvMainControl.h"
-#include "game/board/GameLayer_goal.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/Tutorial.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoreKeys.h"
 #include "game/economy/BuyTiliUI.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/board/GameData.h"
-#include "game/board/GameLayer_goal.h"
 #include "tests/game/board_fixture.h"
 
 namespace {

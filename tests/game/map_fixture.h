@@ -11,9 +11,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/economy/kvSelectLayer.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 

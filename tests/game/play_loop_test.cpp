@@ -8,9 +8,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/GameData.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/game/play_fixture.h"
 
 using playtest::Fixture;

@@ -8,8 +8,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/board/GameData.h"
-#include "game/board/GameLayer_goal.h"
 #include "tests/game/play_fixture.h"
 
 using playtest::Fixture;

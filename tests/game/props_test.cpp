@@ -8,8 +8,8 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/board/GameData.h"
-#include "game/board/GameLayer_goal.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/Resource.h"
 #include "tests/game/play_fixture.h"

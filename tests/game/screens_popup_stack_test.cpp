@@ -10,9 +10,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
-#include "game/screens/kvPopupLayer.h"
 #include "tests/game/play_fixture.h"
 #include "tests/support/Harness.h"
 

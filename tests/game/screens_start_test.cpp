@@ -13,11 +13,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoreKeys.h"
-#include "game/screens/kvPopupLayer.h"
 #include "game/screens/kvStartScene.h"
 #include "tests/support/Harness.h"
 

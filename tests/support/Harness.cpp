@@ -12,10 +12,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameHost.h"
 #include "game/bridge/qzGameRecordingHost.h"
+#include "game/main/GameApp.h"
 
 namespace pwtest {
 

@@ -1,4 +1,4 @@
-#include "game/screens/kvPopupLayer.h"
+#include "game/app/kvPopupLayer.h"
 
 bool kvPopupLayer::init() {
     return initWithColor(pw::Color4B(0, 0, 0, backgroundOpacity()));

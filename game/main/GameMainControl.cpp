@@ -1,4 +1,4 @@
-#include "game/app/GameMainControl.h"
+#include "game/main/GameMainControl.h"
 
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
@@ -36,4 +36,10 @@ kvPopupLayer* GameMainControl::createTiliUI() {
 
 kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {
     return Tutorial::creatWithType(layer, type, flag);
+}
+
+void GameInit() {
+    auto* control = new GameMainControl();
+    kvMainControl::setInst(control);
+    control->init();
 }

@@ -1,9 +1,9 @@
-#include "game/app/GameApp.h"
+#include "game/main/GameApp.h"
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "game/app/kvMainControl.h"
 #include "game/data/ResourcePack.h"
+#include "game/main/GameMainControl.h"
 
 namespace GameApp {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "game/board/GameLayer_goal.h"
+#include "game/app/PlayScreenKit.h"
 #include "game/data/GameConfig.h"
 
 using namespace pw;

@@ -1,16 +1,16 @@
-#include "game/app/MainControl.h"
+#include "game/main/MainControl.h"
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/kvGameLayer.h"
 #include "game/app/kvLoadingLayer.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/qzGameSound.h"
-#include "game/board/kvGameLayer.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
 #include "game/economy/kvSelectLayer.h"
-#include "game/screens/kvPopupLayer.h"
 #include "game/screens/kvStartScene.h"
 
 void MainControl::addBackground(pw::Scene* scene, const char* file) {

@@ -1,4 +1,4 @@
-#include "game/board/kvGameLayer.h"
+#include "game/app/kvGameLayer.h"
 
 #include "game/app/kvMainControl.h"
 

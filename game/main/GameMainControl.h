@@ -1,7 +1,7 @@
 #pragma once
 // This game's main control: its configuration and its own play screen.
 
-#include "game/app/MainControl.h"
+#include "game/main/MainControl.h"
 
 class GameMainControl : public MainControl {
 public:
@@ -13,3 +13,6 @@ public:
     pw::Layer* createStartLayer() override;
     kvPopupLayer* createTiliUI() override;
 };
+
+/// Creates the game's main control, makes it the single instance and initialises it.
+void GameInit();

@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers shared by the play screen's scoring, goal, prop and tutorial files: finding
-// and filling the widgets of the screen's layouts, the skeletal animations they show, and the
-// language of pictures. Every helper accepts a null node and then does nothing.
+// Small helpers shared by the play screen's files and the popups: finding and filling the
+// widgets of the screens' layouts, the skeletal animations they show, and the language of
+// pictures. Every helper accepts a null node and then does nothing.
 
 #include <string>
 
