@@ -1,3 +1,4 @@
+// Reading the device language from locale names, the environment and the command line.
 #include "engine/platform/DeviceLanguage.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Computing the screen fit of a frame over the design size.
 #include "game/app/AutoFit.h"
 
 #include <algorithm>

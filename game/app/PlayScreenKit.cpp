@@ -1,3 +1,4 @@
+// The shared widget, animation and particle helpers of the play screen and the popups.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The rule of the music and effects switch buttons, shared by the start screen and the pause
+// popup.
 #include "game/app/SoundSwitch.h"
 
 #include "engine/platform/AudioEngine.h"

@@ -1,3 +1,4 @@
+// The play screen base's default operations: start, next, continue, pause and the button taps.
 #include "game/app/kvGameLayer.h"
 
 #include "game/app/kvMainControl.h"

@@ -1,3 +1,4 @@
+// The loading screen's frame-by-frame loading of the sprite sheets, then the start screen.
 #include "game/app/kvLoadingLayer.h"
 
 #include "engine/base/Log.h"

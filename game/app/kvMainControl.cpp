@@ -1,3 +1,5 @@
+// The main control: start-up, host call-backs, scene switches, popups under their tags, stamina
+// and the screen fit.
 #include "game/app/kvMainControl.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The popup base's background layer.
 #include "game/app/kvPopupLayer.h"
 
 bool kvPopupLayer::init() {

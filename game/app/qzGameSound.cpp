@@ -1,3 +1,4 @@
+// The sound gate: effects and the selected music, played only while their switch is on.
 #include "game/app/qzGameSound.h"
 
 #include "engine/platform/AudioEngine.h"

@@ -1,3 +1,5 @@
+// The bubble object: its views, its type and cover changes, and its life on and off the board
+// (physics and effects are in Bubble_physics.cpp and Bubble_effects.cpp).
 #include "game/board/Bubble.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The tables of bubble kinds: each type's filter, the filter predicates, colours and tints.
 #include "game/board/BubbleKinds.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The level's running totals and the scoring rules that add to them.
 #include "game/board/GameData.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The trapped creatures and top-row markers: their animations and where they go.
 #include "game/board/LittleCat.h"
 
 #include <algorithm>

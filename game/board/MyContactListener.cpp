@@ -1,3 +1,5 @@
+// The physics contacts of shots, turned into landings on the play screen's lists during the
+// world step.
 #include "game/board/MyContactListener.h"
 
 #include "engine/base/Ref.h"

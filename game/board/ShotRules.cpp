@@ -1,3 +1,4 @@
+// The pure aiming and supply rules: the guide line's walk and rebounds, and a new shot's colour.
 #include "game/board/ShotRules.h"
 
 #include <cmath>

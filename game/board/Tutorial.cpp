@@ -1,3 +1,5 @@
+// The tutorial overlay: the cut-out around the thing to touch, the text panel, the finger, and
+// the touches it lets through.
 #include "game/board/Tutorial.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The ad control: every ad, video, share, statistics and social request, sent to the host or
+// dropped while ads are removed.
 #include "game/bridge/qzGameAdControl.h"
 
 #include "game/bridge/qzGameHostCalls.h"

@@ -1,3 +1,5 @@
+// The desktop's stand-in host: logged ads, videos that report success from their own thread,
+// statistics written to a file.
 #include "game/bridge/qzGameDesktopHost.h"
 
 #include <fstream>

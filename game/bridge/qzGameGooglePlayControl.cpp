@@ -1,3 +1,4 @@
+// The game-services plugin: the sign-in status the host reports.
 #include "game/bridge/qzGameGooglePlayControl.h"
 
 #include "game/bridge/qzGameJavaCallControl.h"

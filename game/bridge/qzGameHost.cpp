@@ -1,3 +1,4 @@
+// The host-application slot: the one installed host, read from any thread.
 #include "game/bridge/qzGameHost.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The outgoing host calls, each logged and answered 0 (taken) or -1 (no host).
 #include "game/bridge/qzGameHostCalls.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The host's incoming calls, handed to the registered receivers.
 #include "game/bridge/qzGameJavaCallControl.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plugin service: owns the game-services plugin and forwards service codes to it.
 #include "game/bridge/qzGamePluginService.h"
 
 #include "game/bridge/qzGameGooglePlayControl.h"

@@ -1,3 +1,5 @@
+// The recording host: every message the game sends, kept in order for tests and the headless
+// driver.
 #include "game/bridge/qzGameRecordingHost.h"
 
 #include "game/bridge/qzGameAdTypes.h"

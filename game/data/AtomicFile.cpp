@@ -1,3 +1,4 @@
+// Crash-safe file replacement: write beside, flush, rename, flush the folder.
 #include "game/data/AtomicFile.h"
 
 #include <fcntl.h>

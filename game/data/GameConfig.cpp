@@ -1,3 +1,5 @@
+// The configuration object's life: its single instance, start-up reading and the sprite sheets
+// (files, levels and state are in GameConfigFile.cpp, GameConfigLevels.cpp, GameConfigState.cpp).
 #include "game/data/GameConfig.h"
 
 #include "engine/scene/Director.h"

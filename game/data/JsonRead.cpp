@@ -1,3 +1,4 @@
+// The tolerant JSON accessors: any value reads, a wrong or missing one as its default.
 #include "game/data/JsonRead.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The save file of gold, gems, props and bottles: its records, their encoding, reading and
+// writing.
 #include "game/data/Resource.h"
 
 #include <algorithm>

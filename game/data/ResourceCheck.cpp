@@ -1,3 +1,4 @@
+// Validating the configuration and every level, one line per problem (pipwick check).
 #include "game/data/ResourceCheck.h"
 
 #include <cstdarg>

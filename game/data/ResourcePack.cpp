@@ -1,3 +1,4 @@
+// The resource pack: scrambling, building, and listing its entries in the file utilities' table.
 #include "game/data/ResourcePack.h"
 
 #include <unzip.h>

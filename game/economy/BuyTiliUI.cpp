@@ -1,3 +1,4 @@
+// The stamina popup: lives, the wait, and the three refill bottles to use, earn or buy.
 #include "game/economy/BuyTiliUI.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The level map's arithmetic, apart from its widgets: tiles, gift gold, slots past the layout.
 #include "game/economy/LevelMapRules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading the stamina a screen shows from the main control, at one moment.
 #include "game/economy/TiliStatus.h"
 
 #include <algorithm>

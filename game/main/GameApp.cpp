@@ -1,3 +1,4 @@
+// What a host calls: launch (pack, frame interval, the main control), background and foreground.
 #include "game/main/GameApp.h"
 
 #include "engine/platform/AudioEngine.h"

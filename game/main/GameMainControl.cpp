@@ -1,3 +1,4 @@
+// This game's factories: its configuration, play screen, start screen, popups, and GameInit.
 #include "game/main/GameMainControl.h"
 
 #include "game/board/GameLayer.h"

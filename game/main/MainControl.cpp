@@ -1,3 +1,4 @@
+// Building the start, level map and play scenes around the layers the factories make.
 #include "game/main/MainControl.h"
 
 #include "engine/platform/AudioEngine.h"

@@ -1,3 +1,4 @@
+// The finish popup over the play screen at a level's end.
 #include "game/screens/kvFinishLayer.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The start screen: its buttons, the switches, the back key, and the way into the levels.
 #include "game/screens/kvStartScene.h"
 
 #include <cstdlib>

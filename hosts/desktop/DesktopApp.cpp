@@ -1,3 +1,4 @@
+// The desktop game: the window, the frame loop, screenshots, and shutting down.
 #include "hosts/desktop/DesktopApp.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Window events as the game sees them: the mouse as a finger, keys, resizes, minimising.
 #include "hosts/desktop/DesktopEvents.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The desktop's folder for saved state, from XDG_DATA_HOME or the home folder.
 #include "hosts/desktop/DesktopPaths.h"
 
 #include <sys/stat.h>

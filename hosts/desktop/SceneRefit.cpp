@@ -1,3 +1,4 @@
+// Refitting the running scene when the window changes size.
 #include "hosts/desktop/SceneRefit.h"
 
 #include "engine/scene/Director.h"

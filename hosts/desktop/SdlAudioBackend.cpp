@@ -1,3 +1,4 @@
+// The audio backend on SDL_mixer: one music stream, effects with pan, gain and pitch.
 #include "hosts/desktop/SdlAudioBackend.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The renderer on SDL: quads as textured triangles, clip rectangles, render targets.
 #include "hosts/desktop/SdlRenderer.h"
 
 #include <algorithm>

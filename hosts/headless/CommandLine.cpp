@@ -1,3 +1,4 @@
+// Parsing pipwick's command line into a command, options and flags.
 #include "hosts/headless/CommandLine.h"
 
 #include <algorithm>

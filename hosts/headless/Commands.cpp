@@ -1,3 +1,4 @@
+// The table of pipwick commands and the dispatch to them; each command has its own file.
 #include "hosts/headless/Commands.h"
 
 #include <cstdio>

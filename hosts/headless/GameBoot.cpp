@@ -1,3 +1,4 @@
+// Booting the game without a window, in a temporary or given state folder, frame by frame.
 #include "hosts/headless/GameBoot.h"
 
 #include <sys/stat.h>

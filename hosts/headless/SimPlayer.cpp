@@ -1,3 +1,4 @@
+// The simulated player of pipwick sim: scripted shots at 1/60 s, and what happened.
 #include "hosts/headless/SimPlayer.h"
 
 #include <json/json.h>

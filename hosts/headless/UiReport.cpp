@@ -1,3 +1,4 @@
+// The JSON pipwick ui prints after each step, one function per group of fields.
 #include "hosts/headless/UiReport.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// One pipwick ui run: the booted game, its frames and clock, and what the steps find.
 #include "hosts/headless/UiSession.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The steps of a pipwick ui script: their table, their check before the run, and their effect.
 #include "hosts/headless/UiSteps.h"
 
 #include <cerrno>

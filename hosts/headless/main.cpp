@@ -1,3 +1,4 @@
+// The pipwick command's entry point: the arguments handed to the command table.
 #include "hosts/headless/Commands.h"
 
 int main(int argc, char** argv) {

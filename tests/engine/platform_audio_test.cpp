@@ -1,3 +1,4 @@
+// The audio engine: music state, the recording backend's log of calls, backend switches.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The file utilities: search paths, whole-file reads, the pack's table first, the writable
+// folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The key-value store: durable values, defaults, a writer killed mid-write, broken databases.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>

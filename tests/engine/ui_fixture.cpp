@@ -1,3 +1,4 @@
+// The widget tests' fixtures: in-memory pictures, a bitmap font on disk, a recording renderer.
 #include "tests/engine/ui_fixture.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The headless harness: booting the runtime or the whole game with a fixed clock and seed, and
+// stepping, tapping and reading it back.
 #include "tests/support/Harness.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// A temporary folder removed with its contents when the object goes.
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>

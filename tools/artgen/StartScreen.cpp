@@ -1,3 +1,4 @@
+// Painting the start screen's pictures: the play button, the mascots, the grass and leaves.
 #include "tools/artgen/StartScreen.h"
 
 #include <cmath>
