@@ -16,7 +16,7 @@ public:
     virtual void display() {}
     virtual void startGame();
     virtual void nextGame();
-    virtual void continuGame(int how);
+    virtual void continuGame(int how);  // contract name: keep the spelling
     virtual void pause(pw::Ref* sender, int event);
     virtual void restart();
     virtual void pauseBtnClick(pw::Ref* sender, int event);

@@ -43,12 +43,12 @@ public:
 
     // --- start-up -------------------------------------------------------------------------
     virtual bool init();
-    virtual void initResourse();
+    virtual void initResourse();  // contract name: keep the spelling
     virtual void start();
     virtual GameConfig* createConfig() = 0;
     virtual pw::Scene* createStartScene() = 0;
     virtual pw::Scene* createGameScene() = 0;
-    virtual pw::Scene* creatGameEditorScene() = 0;
+    virtual pw::Scene* creatGameEditorScene() = 0;  // contract name: keep the spelling
     virtual pw::Scene* createChooseScene() = 0;
 
     // --- popup factories (nullptr where the game has no such popup) ------------------------
@@ -63,7 +63,7 @@ public:
     virtual kvPopupLayer* createGiftLayer(int pack, int after, int propIndex) { return nullptr; }
     virtual kvPopupLayer* createLuckyWheel() { return nullptr; }
     /// Back key outside the start screen: back to the start scene (true); on it, false.
-    virtual bool wpKeyBackClick();
+    virtual bool wpKeyBackClick();  // contract name: keep the spelling
 
     // --- stamina (seconds of recovery time) ---------------------------------------------
     /// The stamina now, after the recovery since the last stamina time.
@@ -118,10 +118,10 @@ public:
     AutoFit* getAutoFit() const { return autoFit_; }
     kvGameLayer* getGameLayer() const { return gameLayer_; }
     void setGameLayer(kvGameLayer* layer) { gameLayer_ = layer; }
-    void addFaildTime() { ++failCount_; }
-    int getFaildTime() const { return failCount_; }
+    void addFaildTime() { ++failCount_; }  // contract name: keep the spelling
+    int getFaildTime() const { return failCount_; }  // spelt as its contract pair
     void setAdsRewardProp(int prop) { adsRewardProp_ = prop; }
-    int getAdsReawardProp() const { return adsRewardProp_; }
+    int getAdsReawardProp() const { return adsRewardProp_; }  // contract name: keep the spelling
     const std::vector<kvLeaderBoardPlayer*>& getAroundPlayers() const { return aroundPlayers_; }
     void clearAroundPlayers();
 

@@ -44,7 +44,7 @@ protected:
     void releaseView();
 };
 
-class bubble : public BubbleBase {
+class bubble : public BubbleBase {  // contract name: lower case on purpose
 public:
     /// A new bubble owned by the caller (one reference); null when `init` fails.
     static bubble* create(int type, int zOrder, int key, const pw::Vec2& position, int moveState);

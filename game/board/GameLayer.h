@@ -96,7 +96,7 @@ public:
     /// The distinct passing types inside the inner rectangle, in key order.
     void getBubbleTypeList(std::vector<int>& list, int filter);
     /// Empties the erase list, then appends every occupied key.
-    void getAllBublle(std::vector<int>& list);
+    void getAllBublle(std::vector<int>& list);  // contract name: keep the spelling
     int getBubblesNumber(int filter);
     /// Whether any cell passes the filter (stops at the first one).
     bool hasBubble(int filter);
@@ -125,7 +125,7 @@ public:
     bool needRemoveGridBottom() const;
     void AddOneLineGridBottom();
     void removeOneLineGridBottom();
-    void BubbleMapGridCheck();
+    void BubbleMapGridCheck();  // contract name: keep the spelling
 
     /// The bubble of a cell, or null for a key outside the board.
     bubble* getBubble(int key) const;
@@ -149,7 +149,7 @@ public:
     /// The field's bodies after the layout: in a wheel level, the wheel and its bubbles.
     void initBubblePhysics();
     /// Re-filters wall `wallId` (0: every wall) to meet shots only or everything.
-    void setWallSenser(int wallId, bool onlyShots);
+    void setWallSenser(int wallId, bool onlyShots);  // contract name: keep the spelling
     /// One step of the world for a frame of `dt` seconds (capped).
     void stepPhysicsWorld(float dt);
 
@@ -203,7 +203,7 @@ public:
     void startGame() override;
     void restart() override;
     void nextGame() override;
-    void continuGame(int extraShots) override;
+    void continuGame(int extraShots) override;  // contract name: keep the spelling
     void pause(pw::Ref* sender, int event) override;
     void resume();
     void pauseBtnClick(pw::Ref* sender, int event) override;
@@ -253,7 +253,7 @@ public:
     pw::Node* getTopLineNode() const { return topLineNode; }
 
     // ==== round end: reactions after each shot, fireworks, paint sweep (GameLayer_round.cpp)
-    void updateEndRoundBublle(int key, int shotType);
+    void updateEndRoundBublle(int key, int shotType);  // contract name: keep the spelling
     void updateFireworks(float dt);
     void playDrawLineAction(const pw::Vec2& position, int colour);
     /// The rounds of the level so far (the simulator and tests read it).
@@ -413,7 +413,7 @@ public:
     /// Appends every occupied cell that hangs from nothing.
     void getSeparateBubble(std::vector<int>& list);
     /// Drops every cell of the separate list, staggered, and empties it.
-    void SeparateBubble(float unused = 0);
+    void SeparateBubble(float unused = 0);  // contract name: keep the spelling
     /// Keeps the anchor list current and pops anchors left alone.
     void updateAnchorBB(float dt);
     std::vector<int>& getSeparateList() { return separateList; }

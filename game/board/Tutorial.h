@@ -24,6 +24,7 @@ enum class TutorialScreen { Play, StartPopup, StaminaPopup };
 class Tutorial : public kvPopupLayer {
 public:
     /// The overlay for step `id` over `layer`; null when it cannot be built.
+    // Contract name: keep the spelling.
     static Tutorial* creatWithType(pw::Node* layer, int id, bool flag);
     bool init(pw::Node* layer, int id, bool flag);
     ~Tutorial() override;

@@ -2,7 +2,7 @@
 // A receiver of host call-backs, registered with qzGameJavaCallControl. Called on the game's
 // thread only.
 
-class kvGameJaveCallbackInterface {
+class kvGameJaveCallbackInterface {  // contract name: keep the spelling
 public:
     virtual ~kvGameJaveCallbackInterface() = default;
     /// kind 0 is the sign-in status: value 1 means signed in.

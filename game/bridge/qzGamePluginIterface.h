@@ -5,7 +5,7 @@ enum EPLUGINTYPE {
     PLUGIN_GOOGLE_PLAY = 0,
 };
 
-class qzGamePluginIterface {
+class qzGamePluginIterface {  // contract name: keep the spelling
 public:
     virtual ~qzGamePluginIterface() = default;
     virtual int init() = 0;

@@ -181,7 +181,7 @@ public:
     int64_t lastUseTiliTime = 0;
     int64_t rewardTiliStartTime = 0;
     int unlimitedTiliSeconds = 0;  // stored as "rewardTiliMinutes"
-    int64_t vedioTiliRewardTime = 0;
+    int64_t vedioTiliRewardTime = 0;  // contract name: keep the spelling
     int lastTiliCost = 0;
     int64_t lastRewardTime = 0;
     int lastRewardIndex = 0;

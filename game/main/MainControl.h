@@ -12,7 +12,7 @@ class MainControl : public kvMainControl {
 public:
     pw::Scene* createStartScene() override;
     pw::Scene* createGameScene() override;
-    pw::Scene* creatGameEditorScene() override;
+    pw::Scene* creatGameEditorScene() override;  // contract name: keep the spelling
     pw::Scene* createChooseScene() override;
 
     virtual kvGameLayer* createGameLayer();
