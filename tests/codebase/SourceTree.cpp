@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -38,28 +37,47 @@ std::vector<std::string> sourceFiles(const std::vector<std::string>& topFolders)
     return files;
 }
 
+namespace {
+
+size_t skipBlanks(const std::string& line, size_t i) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 std::vector<Include> quotedIncludes(const std::string& text) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
     std::istringstream in(text);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
-        std::smatch m;
-        if (std::regex_search(line, m, kInclude)) out.push_back({n, m[1].str()});
+        size_t i = skipBlanks(line, 0);
+        if (i >= line.size() || line[i] != '#') continue;
+        i = skipBlanks(line, i + 1);
+        if (line.compare(i, 7, "include") != 0) continue;
+        i = skipBlanks(line, i + 7);
+        if (i >= line.size() || line[i] != '"') continue;
+        size_t end = line.find('"', i + 1);
+        if (end != std::string::npos && end > i + 1)
+            out.push_back({n, line.substr(i + 1, end - i - 1)});
     }
     return out;
 }
 
-namespace {
-
-std::vector<std::string> backticked(const std::string& cell) {
+std::vector<std::string> backticked(const std::string& text) {
     std::vector<std::string> names;
-    static const std::regex kName("`([^`]+)`");
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kName);
-         it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
+    for (size_t open = text.find('`'); open != std::string::npos;) {
+        size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) break;
+        std::string name = text.substr(open + 1, close - open - 1);
+        if (!name.empty() && name.find('\n') == std::string::npos) names.push_back(name);
+        open = text.find('`', close + 1);
+    }
     return names;
 }
+
+namespace {
 
 /// The cells of a markdown table row ("| a | b |"), or none for a line that is not a row.
 std::vector<std::string> cells(const std::string& line) {

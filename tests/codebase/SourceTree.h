@@ -21,6 +21,8 @@ struct Include {
 };
 /// The quoted includes of a file's text, in order.
 std::vector<Include> quotedIncludes(const std::string& text);
+/// The names between backticks of a markdown text, in order (none spans a line).
+std::vector<std::string> backticked(const std::string& text);
 
 /// The direction of includes: for each folder, the folders its files may include besides
 /// their own; and the includes that still run against it, each with its reason.

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 
 #include "tests/codebase/SourceTree.h"
 
@@ -13,13 +14,43 @@ namespace fs = std::filesystem;
 namespace codebase {
 namespace {
 
-std::vector<std::string> backtickedNames(const std::string& text) {
-    std::vector<std::string> names;
-    static const std::regex kName("`([^`\\n]+)`");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kName);
-         it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
-    return names;
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool isWord(const std::string& s) {
+    return !s.empty() && !std::isdigit(static_cast<unsigned char>(s[0])) &&
+           std::all_of(s.begin(), s.end(), isWordChar);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// A name that starts in one of the project's top folders ("game/app/Foo.h", "res/ui/").
+bool looksLikePath(const std::string& name) {
+    static const char* kTops[] = {"engine", "game",  "hosts", "res",     "tools",
+                                  "tests",  "bench", "docs",  "cmake",   "scripts"};
+    std::string n = name.compare(0, 2, "./") == 0 ? name.substr(2) : name;
+    std::string top = n.substr(0, n.find('/'));
+    if (std::find(std::begin(kTops), std::end(kTops), top) == std::end(kTops)) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return isWordChar(c) || c == '.' || c == '/' || c == '*' || c == '-';
+    });
+}
+
+/// A bare file name with one of the extensions the map names ("GameLayer_fire.cpp").
+bool looksLikeFileName(const std::string& name) {
+    static const char* kExtensions[] = {".h", ".cpp", ".md", ".txt", ".cmake", ".json",
+                                        ".ExportJson", ".java"};
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    std::string stem = name.substr(0, dot);
+    bool plain = std::all_of(stem.begin(), stem.end(), [](char c) {
+        return isWordChar(c) || c == '-';
+    });
+    return plain && std::find(std::begin(kExtensions), std::end(kExtensions),
+                              name.substr(dot)) != std::end(kExtensions);
 }
 
 /// Whether a path with at most one '*' (in its last part) names something in the tree.
@@ -39,8 +70,35 @@ bool existsInTree(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(root / dir)) {
         std::string name = entry.path().filename().string();
         if (name.size() >= head.size() + tail.size() && name.compare(0, head.size(), head) == 0 &&
-            name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            endsWith(name, tail))
             return true;
+    }
+    return false;
+}
+
+/// Whether `word` occurs in `text` as a whole word followed (after blanks) by `next`.
+bool hasWordFollowedBy(const std::string& text, const std::string& word, char next) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        if (at > 0 && isWordChar(text[at - 1])) continue;
+        size_t after = at + word.size();
+        if (after < text.size() && isWordChar(text[after])) continue;
+        while (after < text.size() && (text[after] == ' ' || text[after] == '\n'))
+            ++after;
+        if (after < text.size() && text[after] == next) return true;
+    }
+    return false;
+}
+
+/// Whether `text` declares `cls` as a class, struct or namespace (not only forward).
+bool declares(const std::string& text, const std::string& cls) {
+    for (const char* kind : {"class ", "struct ", "namespace "}) {
+        const std::string key = kind + cls;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            size_t after = at + key.size();
+            if (after < text.size() && isWordChar(text[after])) continue;
+            size_t end = text.find_first_of(";{", after);
+            if (end != std::string::npos && text[end] == '{') return true;
+        }
     }
     return false;
 }
@@ -48,16 +106,14 @@ bool existsInTree(const std::string& path) {
 class ArchitectureDoc : public ::testing::Test {
 protected:
     const std::string doc = readText("docs/architecture.md");
-    const std::vector<std::string> names = backtickedNames(doc);
+    const std::vector<std::string> names = backticked(doc);
 };
 
 TEST_F(ArchitectureDoc, EveryPathItNamesExists) {
     ASSERT_FALSE(doc.empty()) << "docs/architecture.md is missing";
-    static const std::regex kPath(
-        R"(^(\./)?(engine|game|hosts|res|tools|tests|bench|docs|cmake|scripts)(/[A-Za-z0-9_.*/-]*)?$)");
     int paths = 0;
     for (const std::string& name : names) {
-        if (!std::regex_match(name, kPath)) continue;
+        if (!looksLikePath(name)) continue;
         ++paths;
         EXPECT_TRUE(existsInTree(name)) << "docs/architecture.md names " << name
                                         << ", which is not in the tree";
@@ -66,7 +122,6 @@ TEST_F(ArchitectureDoc, EveryPathItNamesExists) {
 }
 
 TEST_F(ArchitectureDoc, EveryFileNameItNamesIsInTheTree) {
-    static const std::regex kFile(R"(^[A-Za-z0-9_-]+\.(h|cpp|md|txt|cmake|json|ExportJson|java)$)");
     std::set<std::string> inTree;
     for (auto it = fs::recursive_directory_iterator(sourceRoot());
          it != fs::recursive_directory_iterator(); ++it) {
@@ -78,7 +133,7 @@ TEST_F(ArchitectureDoc, EveryFileNameItNamesIsInTheTree) {
         inTree.insert(name);
     }
     for (const std::string& name : names) {
-        if (std::regex_match(name, kFile)) {
+        if (looksLikeFileName(name)) {
             EXPECT_TRUE(inTree.count(name)) << "docs/architecture.md names " << name
                                             << ", which is nowhere in the tree";
         }
@@ -86,23 +141,20 @@ TEST_F(ArchitectureDoc, EveryFileNameItNamesIsInTheTree) {
 }
 
 TEST_F(ArchitectureDoc, EveryFunctionItNamesIsInTheCode) {
-    static const std::regex kFunction(R"(^([A-Za-z_]\w*)::(~?[A-Za-z_]\w*)(\(\))?$)");
     std::vector<std::string> texts;
     for (const std::string& file : sourceFiles({"engine", "game", "hosts"}))
         texts.push_back(readText(file));
-    for (const std::string& name : names) {
-        std::smatch m;
-        if (!std::regex_match(name, m, kFunction)) continue;
-        const std::string cls = m[1].str(), fn = m[2].str();
-        const std::regex declared("\\b(class|struct|namespace)\\s+" + cls + "\\b[^;]");
-        const std::regex named("\\b" + fn + "\\s*\\(");
+    for (std::string name : names) {
+        if (endsWith(name, "()")) name.resize(name.size() - 2);
+        size_t colons = name.find("::");
+        if (colons == std::string::npos) continue;
+        const std::string cls = name.substr(0, colons), fn = name.substr(colons + 2);
+        if (!isWord(cls) || !isWord(fn)) continue;
         bool found = false;
         for (const std::string& text : texts) {
             // defined out of line, or declared inside the class's own file
             if (text.find(cls + "::" + fn + "(") != std::string::npos ||
-                (text.find(cls) != std::string::npos && text.find(fn) != std::string::npos &&
-                 std::regex_search(text, declared) &&
-                 std::regex_search(text, named))) {
+                (declares(text, cls) && hasWordFollowedBy(text, fn, '('))) {
                 found = true;
                 break;
             }
