@@ -10,4 +10,9 @@ public:
     kvGameLayer* createGameLayer() override;
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
+    kvPopupLayer* createShopLayer(int tab) override;
+    kvPopupLayer* createPropUI(int item) override;
+    kvPopupLayer* createDailyRewardUI() override;
+    kvPopupLayer* createGiftLayer(int pack, int after, int propIndex) override;
+    kvPopupLayer* createLuckyWheel() override;
 };

@@ -393,3 +393,15 @@ int kvMainControl::getCurTiliRewardTime() {
     }
     return static_cast<int>(r);
 }
+
+void kvMainControl::grantUnlimitedTili(int seconds) {
+    GameConfig* c = config_;
+    if (!c) return;
+    int64_t now = pw::Clock::now();
+    if (now > c->rewardTiliStartTime) {
+        c->rewardTiliStartTime = now;
+        storeTime(StoreKey::kRewardTiliStartTime, now);
+    }
+    c->unlimitedTiliSeconds = seconds;
+    pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kRewardTiliMinutes, seconds);
+}

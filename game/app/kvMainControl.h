@@ -72,6 +72,23 @@ public:
     bool useTili(int amount);
     /// The seconds left of an unlimited-stamina period; 0 or less when none runs.
     int getCurTiliRewardTime();
+    /// Starts a period of unlimited stamina of `seconds`, replacing any running one.
+    void grantUnlimitedTili(int seconds);
+
+    // --- economy: the daily reward and pack grants (kvMainControl_packs.cpp) --------------
+    /// 0 when no daily reward is due today; 1 to 5 when one is (see GameConfig::getDayReward).
+    int getDayReward();
+    enum class PackKind { Gold, Gift };
+    /// Grants gold pack or gift pack `pack` at once: the one routine every screen that grants
+    /// a pack uses. False when there is no such pack, or the starter gift (gift pack 0) was
+    /// already granted.
+    bool getPurchesAndAddGold(PackKind kind, int pack);
+    /// Adds the gold of gold pack `pack` when it is above 0.
+    void addOrderGold(int pack);
+    /// Asks the play screen to refresh its prop buttons and the stamina popup its bottles.
+    void refreshPropNumber();
+    /// Removes ads for good: the host is told, the flag is saved and the banner hidden.
+    void removeAdsForGood();
 
     // --- scene switches -------------------------------------------------------------------
     pw::Scene* toStartScene();
