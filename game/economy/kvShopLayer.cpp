@@ -200,12 +200,21 @@ void kvShopLayer::initGiftShop() {
         setTitleLook(buy);
         economy::wobbleForever(buy);
         playscreen::setText(find(panel, "name"), pack->name);
-        for (size_t k = 0; k < pack->items.size(); ++k) {
-            Node* num = find(panel, playscreen::format("num_%d", int(k)));
-            playscreen::setText(num, playscreen::format("x%d", pack->items[k].amount));
-            if (num) num->setVisible(true);
-            playscreen::loadFrame(find(panel, playscreen::format("item_%d", int(k))),
-                                  pack->items[k].icon);
+        for (int k = 0;; ++k) {
+            Node* icon = find(panel, playscreen::format("item_%d", k));
+            if (!icon) break;
+            Node* num = find(panel, playscreen::format("num_%d", k));
+            if (size_t(k) < pack->items.size()) {
+                const GiftItem& item = pack->items[size_t(k)];
+                playscreen::setText(num, playscreen::format("x%d", item.amount));
+                if (num) num->setVisible(true);
+                playscreen::loadFrame(icon, item.icon);
+                continue;
+            }
+            // A place the pack has no item for stays empty.
+            icon->removeFromParent();
+            if (num) num->removeFromParent();
+            if (Node* slot = find(panel, playscreen::format("slot_%d", k))) slot->setVisible(false);
         }
     }
 }

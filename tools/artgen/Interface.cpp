@@ -425,9 +425,10 @@ const std::vector<WordPicture>& wordPictures() {
         {"luckytitle", {"Lucky Wheel"}, {"Roue de la chance"}, 40, 1},
         {"shop_set", {"Gift packs"}, {"Packs cadeaux"}, 24, 0},
         {"shop_gold", {"Gold"}, {"Or"}, 24, 0},
-        {"Gift_title1", {"Starter Pack"}, {"Pack Débutant"}, 34, 1},
-        {"Gift_title2", {"Super Pack"}, {"Super Pack"}, 34, 1},
-        {"Gift_title3", {"Mega Pack"}, {"Méga Pack"}, 34, 1},
+        // The gift packs' names, as the configurations give them.
+        {"Gift_title1", {"Starter Gift"}, {"Cadeau de bienvenue"}, 34, 1},
+        {"Gift_title2", {"Booster Box"}, {"Boîte de bonus"}, 34, 1},
+        {"Gift_title3", {"Super Gift"}, {"Super cadeau"}, 34, 1},
         {"lh_sale2", {"SALE"}, {"PROMO"}, 18, 0},
         {"ZPTB_AN", {"SPIN"}, {"TOURNER"}, 18, 0},
         {"anniu_get", {"Get it"}, {"Prendre"}, 28, 0},
