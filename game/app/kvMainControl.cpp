@@ -394,9 +394,9 @@ int kvMainControl::getCurTiliRewardTime() {
     return static_cast<int>(r);
 }
 
-void kvMainControl::grantUnlimitedTili(int seconds) {
+bool kvMainControl::grantUnlimitedTili(int seconds) {
     GameConfig* c = config_;
-    if (!c) return;
+    if (!c || seconds < 1 || seconds < getCurTiliRewardTime()) return false;
     int64_t now = pw::Clock::now();
     if (now > c->rewardTiliStartTime) {
         c->rewardTiliStartTime = now;
@@ -404,4 +404,5 @@ void kvMainControl::grantUnlimitedTili(int seconds) {
     }
     c->unlimitedTiliSeconds = seconds;
     pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kRewardTiliMinutes, seconds);
+    return true;
 }

@@ -72,8 +72,9 @@ public:
     bool useTili(int amount);
     /// The seconds left of an unlimited-stamina period; 0 or less when none runs.
     int getCurTiliRewardTime();
-    /// Starts a period of unlimited stamina of `seconds`, replacing any running one.
-    void grantUnlimitedTili(int seconds);
+    /// Starts a period of `seconds` of unlimited stamina from now, in place of a running one;
+    /// false (nothing changes) when the running period has more left than that.
+    bool grantUnlimitedTili(int seconds);
 
     // --- economy: the daily reward and pack grants (kvMainControl_packs.cpp) --------------
     /// 0 when no daily reward is due today; 1 to 5 when one is (see GameConfig::getDayReward).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "game/bridge/qzGameRecordingHost.h"
@@ -23,6 +24,12 @@ kvGiftLayer* giftPopup() {
     return popup<kvGiftLayer>(125);
 }
 
+// Sets the unlimited stamina that remains, whatever runs now.
+void setUnlimited(int seconds) {
+    config().rewardTiliStartTime = pw::Clock::now();
+    config().unlimitedTiliSeconds = seconds;
+}
+
 class Packs : public ::testing::Test {
 protected:
     void SetUp() override { boot(h); }
@@ -37,7 +44,7 @@ TEST_F(Packs, GoldPacksGrantGoldAndTheirUnlimitedStaminaWhenNoShorter) {
         for (int pack = 1; pack < int(config().products.size()); ++pack) {
             SCOPED_TRACE(testing::Message() << "pack " << pack << ", running " << running);
             const ProductData p = *config().getProductByIndex(pack);
-            main().grantUnlimitedTili(running);
+            setUnlimited(running);
             const int before = gold();
             ASSERT_TRUE(main().getPurchesAndAddGold(Kind::Gold, pack));
             EXPECT_EQ(gold(), before + p.gold);
@@ -70,7 +77,7 @@ TEST_F(Packs, GiftPacksGrantEveryItemAndTheStarterOnlyOnce) {
         for (int pack = 0; pack < int(config().giftPacks.size()); ++pack) {
             SCOPED_TRACE(testing::Message() << "pack " << pack << ", running " << running);
             config().hasStartGift = true;
-            main().grantUnlimitedTili(running);
+            setUnlimited(running);
             const GiftPackData g = *config().getGiftByIndex(pack);
             int wantGold = gold();
             std::vector<int> wantProps, wantBottles;

@@ -149,6 +149,15 @@ TEST_F(LuckyWheel, TheFreeVideoSpinComesOnceAUtcDay) {
     EXPECT_TRUE(config().luckyWheelFree);
     EXPECT_EQ(config().luckyWheelIndex, 1);
     EXPECT_TRUE(economy::find(wheel(), "free")->isVisible());
+    wheel()->removeFromParent();
+
+    // A clock set back to an earlier day resets nothing.
+    config().luckyWheelIndex = 3;
+    config().luckyWheelFree = false;
+    pw::Clock::setFixed(kStart - 5 * kDay);
+    ASSERT_NE(openWheel(h), nullptr);
+    EXPECT_FALSE(config().luckyWheelFree);
+    EXPECT_EQ(shownPrice(), "30");
 }
 
 }  // namespace
