@@ -6,7 +6,9 @@
 
 #include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Layer.h"
 #include "game/economy/DailyRewardUI.h"
+#include "game/economy/kvLevelMapView.h"
 #include "tests/game/economy_fixture.h"
 
 namespace {
@@ -135,6 +137,61 @@ TEST(DailyReward, UnlimitedStaminaReplacesOnlyAShorterPeriod) {
         ASSERT_TRUE(tapIn(h, daily(), "rewardBtn"));
         EXPECT_EQ(kvMainControl::getInst()->getCurTiliRewardTime(),
                   remaining > day5->amount ? remaining : day5->amount);
+    }
+}
+
+// A level map that only has the top bar's two icons and counts its reward effects.
+class FakeMap : public pw::Layer, public kvLevelMapView {
+public:
+    static FakeMap* make() {
+        auto* map = new FakeMap();
+        map->init();
+        map->autorelease();
+        pw::Node* top = pw::Node::create();
+        top->setName("top");
+        map->addChild(top);
+        for (const char* group : {"addgold", "addtili"}) {
+            pw::Node* g = pw::Node::create();
+            g->setName(group);
+            g->setPosition(group[3] == 'g' ? 100 : 300, 760);
+            top->addChild(g);
+            pw::Node* icon = pw::Node::create();
+            icon->setName(group[3] == 'g' ? "goldpic" : "tiliimg");
+            g->addChild(icon);
+        }
+        return map;
+    }
+    void updateGold() override {}
+    void refreshTiliNum() override {}
+    void addGoldEffect() override { ++goldEffects; }
+    void addTiliEffect() override { ++tiliEffects; }
+    pw::ui::Widget* getLevelButton(int) override { return nullptr; }
+    int goldEffects = 0, tiliEffects = 0;
+};
+
+TEST(DailyReward, RewardIconsFlyToTheMapsGoldAndStaminaIcons) {
+    // Day 5 (unlimited stamina) and day 1 (gold): each lands on its own icon.
+    for (int day : {0, 4}) {
+        SCOPED_TRACE(day);
+        pwtest::Harness h(gameOptions(kStart));
+        pw::UserDefault* store = pw::UserDefault::getInstance();
+        store->setIntegerForKey("lastRewardTime", int(kStart - kDay));
+        store->setIntegerForKey("lastRewardIndex", day);
+        boot(h);
+        pw::Scene* scene = pw::Scene::create();
+        FakeMap* map = FakeMap::make();
+        scene->addChild(map, 0, 115);
+        pw::Director::getInstance()->replaceScene(scene);
+        h.step();
+        ASSERT_NE(kvMainControl::getInst()->addDailyRewardUI(nullptr, 0), nullptr);
+        h.stepSeconds(1);
+        ASSERT_TRUE(tapIn(h, daily(), "rewardBtn"));
+        h.stepSeconds(0.5f);
+        ASSERT_TRUE(tapIn(h, daily(), "touchlayer"));
+        h.stepSeconds(1);
+        EXPECT_EQ(map->goldEffects, day == 0 ? 1 : 0);
+        EXPECT_EQ(map->tiliEffects, day == 4 ? 1 : 0);
+        EXPECT_TRUE(h.stepUntil([] { return daily() == nullptr; }, 60 * 5));
     }
 }
 
