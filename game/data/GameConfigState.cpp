@@ -188,20 +188,11 @@ void GameConfig::setTutorialStatus(int id) {
 }
 
 int GameConfig::getDayReward() {
-    int64_t now = pw::Clock::now();
-    int64_t last = lastRewardTime;
-    if (last == 0) return 1;
-    // Whole UTC days since the epoch: the same day of the month in two months is two days.
-    int64_t days = economy::utcDay(now) - economy::utcDay(last);
-    if (days == 0) return 0;
-    if (days == 1) {
-        int64_t r = int64_t{lastRewardIndex} + 1;  // no overflow on a damaged store
-        return r <= 5 ? static_cast<int>(r) : 1;
-    }
-    if (now > last) {
+    const economy::DailyRewardCheck check =
+        economy::checkDailyReward(pw::Clock::now(), lastRewardTime, lastRewardIndex);
+    if (check.restartCycle) {
         lastRewardIndex = 0;
         store()->setIntegerForKey(StoreKey::kLastRewardIndex, 0);
-        return 1;
     }
-    return 0;
+    return check.value;
 }

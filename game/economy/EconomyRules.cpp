@@ -18,6 +18,19 @@ int64_t utcDay(int64_t seconds) {
     return seconds % 86400 < 0 ? day - 1 : day;
 }
 
+DailyRewardCheck checkDailyReward(int64_t now, int64_t last, int nextIndex) {
+    if (last == 0) return {1, false};
+    // Whole UTC days since the epoch: the same day of the month in two months is two days.
+    const int64_t days = utcDay(now) - utcDay(last);
+    if (days == 0) return {0, false};
+    if (days == 1) {
+        const int64_t r = int64_t{nextIndex} + 1;  // no overflow on a damaged store
+        return {r <= 5 ? static_cast<int>(r) : 1, false};
+    }
+    if (now > last) return {1, true};
+    return {0, false};
+}
+
 int spinPrice(int priceIndex) {
     if (priceIndex <= 1) return 10;
     if (priceIndex <= 5) return priceIndex * 10;

@@ -9,6 +9,17 @@ namespace economy {
 /// Whole UTC days since the epoch (rounded down, so a time before the epoch is day -1 or less).
 int64_t utcDay(int64_t seconds);
 
+/// Whether a daily reward is due at `now` after the last claim at `last` (0: never), with
+/// `nextIndex` the day the next claim grants.
+struct DailyRewardCheck {
+    /// 0 none (claimed earlier today, or the clock is before the last claim); 1 the first claim
+    /// ever, after a missed day, and for the days 6, 7 and 1 of a cycle; 2 to 5 otherwise.
+    int value = 0;
+    /// A whole day or more was missed: the cycle starts again at day 1.
+    bool restartCycle = false;
+};
+DailyRewardCheck checkDailyReward(int64_t now, int64_t last, int nextIndex);
+
 /// The gold price of a paid spin at price step `priceIndex`: 10 for steps up to 1, ten times
 /// the step for 2 to 5, 50 from 6 on.
 int spinPrice(int priceIndex);
