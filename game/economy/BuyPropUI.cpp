@@ -76,6 +76,7 @@ bool BuyPropUI::init(int item) {
         playscreen::setText(find(board_, "propname"), prop->name);
         playscreen::setText(find(board_, "propdisp"), wrapLines(prop->spec, 21));
     }
+    economy::fitWidth(find(board_, "propname"), 260);
     economy::onTap(find(board_, "closeBtn"), [this](Ref* s) { closeBtnClick(s); });
     Node* select = find(board_, "selectbn");
     economy::onTap(find(select, "addBtn"), [this](Ref* s) { addBtnCallBack(s); });

@@ -52,6 +52,7 @@ bool DailyRewardUI::init() {
     if (!initWithLayout("dailyRewardUI.ExportJson")) return false;
     economy::onTap(find(board_, "rewardBtn"), [this](Ref* s) { rewardBtnCallBack(s); });
     playscreen::setText(find(board_, "title"), economy::label("Title_Daily"));
+    economy::fitWidth(find(board_, "title"), 280);
     playscreen::setText(find(board_, "text_Receive"), economy::label("Text_Receive"));
     const GameConfig* config = GameConfig::getInst();
     dayIndex_ = config ? config->lastRewardIndex : 0;

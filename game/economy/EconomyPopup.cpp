@@ -65,6 +65,12 @@ Node* copyWidget(Node* node) {
     return widget ? widget->clone() : nullptr;
 }
 
+void fitWidth(Node* node, float maxWidth) {
+    if (!node) return;
+    const float width = node->getContentSize().width * node->getScaleX();
+    if (width > maxWidth && width > 0) node->setScale(node->getScaleX() * maxWidth / width);
+}
+
 void riseAndVanish(Node* node, float seconds) {
     if (!node) return;
     node->setCascadeOpacityEnabled(true);

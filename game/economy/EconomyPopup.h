@@ -37,6 +37,9 @@ void playClick();
 float popupHeight();
 /// A copy of a widget (its widget children too); null for a node that is no widget.
 pw::Node* copyWidget(pw::Node* node);
+/// Shrinks `node` (a text or picture) so that it is at most `maxWidth` wide in its parent;
+/// a node that fits keeps its scale.
+void fitWidth(pw::Node* node, float maxWidth);
 /// Moves `node` up 80 in `seconds` while it fades out, then removes it.
 void riseAndVanish(pw::Node* node, float seconds);
 /// Forever: wait 2 s, grow to 1.2 in 0.1 s, settle back to 1 in 0.5 s (elastic).

@@ -73,6 +73,7 @@ bool LuckyWheelUI::init() {
     playscreen::setText(find(find(lucky, "free"), "TextFree"), economy::label("Text_Free"));
     playscreen::loadFrame(find(find(board_, "banner"), "title"),
                           "luckytitle" + playscreen::languageSuffix() + ".png");
+    economy::fitWidth(find(find(board_, "banner"), "title"), 280);
 
     // Each slot shows the prize the configuration gives it.
     Node* wheel = find(board_, "wheel");

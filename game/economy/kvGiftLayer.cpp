@@ -40,6 +40,7 @@ bool kvGiftLayer::init(int pack, int after, int propIndex) {
     Node* titles = find(board_, "titledi");
     playscreen::loadFrame(find(titles, "title"), playscreen::format("Gift_title%d", pack + 1) +
                                                      playscreen::languageSuffix() + ".png");
+    economy::fitWidth(find(titles, "title"), 270);
     if (Node* sale = find(titles, "onsale")) {
         playscreen::loadFrame(sale, "lh_sale2" + playscreen::languageSuffix() + ".png");
         sale->setVisible(false);

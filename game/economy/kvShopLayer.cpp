@@ -108,6 +108,9 @@ bool kvShopLayer::init(int tab) {
     const std::string suffix = playscreen::languageSuffix() + ".png";
     playscreen::loadFrame(find(find(select, "giftbtn"), "gift"), "shop_set" + suffix);
     playscreen::loadFrame(find(find(select, "goldbtn"), "gold"), "shop_gold" + suffix);
+    economy::fitWidth(find(find(select, "giftbtn"), "gift"), 134);
+    economy::fitWidth(find(find(select, "goldbtn"), "gold"), 134);
+    economy::fitWidth(find(find(board_, "ground"), "title"), 280);
     shopState_ = STATE_CREATED;
     return true;
 }
@@ -200,6 +203,7 @@ void kvShopLayer::initGiftShop() {
         setTitleLook(buy);
         economy::wobbleForever(buy);
         playscreen::setText(find(panel, "name"), pack->name);
+        economy::fitWidth(find(panel, "name"), 170);
         for (int k = 0;; ++k) {
             Node* icon = find(panel, playscreen::format("item_%d", k));
             if (!icon) break;
