@@ -157,15 +157,17 @@ void BuyPropUI::buyBtnClick(Ref*) {
     Node* icon = find(find(board_, "propdi"), "propicon");
     if (Node* copy = economy::copyWidget(icon)) {
         copy->setPosition(icon->getPosition());
-        auto* number = ui::TextBMFont::create(std::to_string(quantity_), "font/shuzi_jinbi_fnt.fnt");
+        auto* number =
+            ui::TextBMFont::create(std::to_string(quantity_), "font/shuzi_jinbi_fnt.fnt");
         const float scale = copy->getScale() != 0 ? copy->getScale() : 1;
         number->setScale(1 / scale);
         number->setPosition(0.9f * copy->getContentSize().width, copy->getContentSize().height / 2);
         copy->addChild(number);
         icon->getParent()->addChild(copy, icon->getLocalZOrder() + 1);
         copy->setCascadeOpacityEnabled(true);
-        copy->runAction(Sequence::create(
-            Spawn::create(MoveBy::create(1, Vec2(0, 80)), FadeOut::create(1)), RemoveSelf::create()));
+        copy->runAction(
+            Sequence::create(Spawn::create(MoveBy::create(1, Vec2(0, 80)), FadeOut::create(1)),
+                             RemoveSelf::create()));
     }
     bought_ = true;
     main->refreshPropNumber();
@@ -178,8 +180,8 @@ void BuyPropUI::display(float) {
         board_->setCascadeOpacityEnabled(true);
         board_->setOpacity(0);
         board_->setPosition(240, h / 2 + 200);
-        board_->runAction(Spawn::create(
-            EaseBackOut::create(MoveTo::create(0.2f, Vec2(240, h / 2))), FadeIn::create(0.2f)));
+        board_->runAction(Spawn::create(EaseBackOut::create(MoveTo::create(0.2f, Vec2(240, h / 2))),
+                                        FadeIn::create(0.2f)));
     }
     if (Node* banner = find(root_, "coinbanner")) {
         Vec2 place = banner->getPosition();
@@ -201,8 +203,9 @@ void BuyPropUI::playRemoveAnim() {
     closing_ = true;
     const float h = economy::popupHeight();
     if (board_) {
-        board_->runAction(Sequence::create(
-            EaseBackIn::create(MoveTo::create(0.2f, Vec2(240, h / 2 + 200))), RemoveSelf::create()));
+        board_->runAction(
+            Sequence::create(EaseBackIn::create(MoveTo::create(0.2f, Vec2(240, h / 2 + 200))),
+                             RemoveSelf::create()));
         board_ = nullptr;
     }
     if (Node* banner = find(root_, "coinbanner")) {
@@ -210,8 +213,7 @@ void BuyPropUI::playRemoveAnim() {
             DelayTime::create(0.3f),
             EaseBackIn::create(MoveBy::create(0.2f, Vec2(-banner->getContentSize().width, 0)))));
     }
-    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
-                                   removeAnimEnd();
-                               }),
+    runAction(Sequence::create(DelayTime::create(0.5f),
+                               CallFunc::create([this] { removeAnimEnd(); }),
                                RemoveSelf::create()));
 }

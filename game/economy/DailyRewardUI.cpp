@@ -179,9 +179,8 @@ void DailyRewardUI::rewarditems() {
     touch->setName("touchlayer");
     touch->setContentSize(win);
     darkLayer_->addChild(touch);
-    touch->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([touch] {
-                                          touch->setTouchEnabled(true);
-                                      })));
+    touch->runAction(Sequence::create(DelayTime::create(0.2f),
+                                      CallFunc::create([touch] { touch->setTouchEnabled(true); })));
     economy::onTap(touch, [this](Ref* s) { closeRewardItem(s); });
 
     const Vec2 centre(win.width / 2, 0.6f * win.height);
@@ -222,7 +221,8 @@ void DailyRewardUI::rewarditems() {
             config->addPropNumber(r->id, r->amount);
         } else {
             icon->setPositionY(icon->getPositionY() - 8);
-            if (main && main->getCurTiliRewardTime() < r->amount) main->grantUnlimitedTili(r->amount);
+            if (main && main->getCurTiliRewardTime() < r->amount)
+                main->grantUnlimitedTili(r->amount);
         }
     }
     if (config) {
@@ -244,8 +244,9 @@ void DailyRewardUI::closeRewardItem(Ref*) {
             economy::playSound("res/music/buygoods.mp3");
             economy::riseAndVanish(icon, 0.6f);
         } else {
-            economy::flyToLevelMap(icon, rewardKinds_[i] == REWARD_GOLD ? economy::MapIcon::Gold
-                                                                       : economy::MapIcon::Stamina);
+            economy::flyToLevelMap(icon, rewardKinds_[i] == REWARD_GOLD
+                                             ? economy::MapIcon::Gold
+                                             : economy::MapIcon::Stamina);
         }
     }
     rewardIcons_.clear();
@@ -277,8 +278,7 @@ void DailyRewardUI::playRemoveAnim(float delay) {
             EaseBackIn::create(MoveTo::create(0.3f, Vec2(board_->getPositionX(), top)))));
     }
     // The popup goes once its board has left the window.
-    runAction(Sequence::create(DelayTime::create(delay + 0.3f), CallFunc::create([this] {
-                                   removeAnimEnd();
-                               }),
+    runAction(Sequence::create(DelayTime::create(delay + 0.3f),
+                               CallFunc::create([this] { removeAnimEnd(); }),
                                RemoveSelf::create()));
 }

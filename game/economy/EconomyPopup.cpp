@@ -81,9 +81,9 @@ void riseAndVanish(Node* node, float seconds) {
 
 void pulseForever(Node* node) {
     if (!node) return;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(2), ScaleTo::create(0.1f, 1.2f),
-                         EaseElasticOut::create(ScaleTo::create(0.5f, 1)))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(2), ScaleTo::create(0.1f, 1.2f),
+                                               EaseElasticOut::create(ScaleTo::create(0.5f, 1)))));
 }
 
 void wobbleForever(Node* node) {
@@ -159,6 +159,7 @@ void EconomyPopup::onEnter() {
 }
 
 void EconomyPopup::onExit() {
-    if (keyListener_) Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
+    if (keyListener_)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
     kvPopupLayer::onExit();
 }

@@ -12,7 +12,6 @@
 #include "game/screens/kvPopupLayer.h"
 
 namespace pw {
-class Event;
 class EventListenerKeyboard;
 class Node;
 class Ref;

@@ -5,12 +5,12 @@
 namespace economy {
 
 const int kWheelWeights[kWheelRows][kWheelSlots] = {
-    {0, 5, 40, 20, 0, 30, 0, 5},     // the free video spin
-    {0, 5, 14, 40, 2, 20, 0, 18},    // first paid spin of the day (99: slot 2 takes the rest)
-    {2, 20, 3, 25, 10, 5, 5, 30},    // second
-    {2, 30, 3, 15, 12, 10, 8, 20},   // third
-    {5, 35, 0, 10, 18, 8, 8, 16},    // fourth
-    {10, 25, 0, 5, 40, 5, 10, 5},    // fifth and later
+    {0, 5, 40, 20, 0, 30, 0, 5},    // the free video spin
+    {0, 5, 14, 40, 2, 20, 0, 18},   // first paid spin of the day (99: slot 2 takes the rest)
+    {2, 20, 3, 25, 10, 5, 5, 30},   // second
+    {2, 30, 3, 15, 12, 10, 8, 20},  // third
+    {5, 35, 0, 10, 18, 8, 8, 16},   // fourth
+    {10, 25, 0, 5, 40, 5, 10, 5},   // fifth and later
 };
 
 int64_t utcDay(int64_t seconds) {

@@ -37,8 +37,7 @@ bool videoAvailable() {
 }
 
 // The picture of a slot's prize: gold, the prop's or the bottle's own picture.
-std::string prizeFrame(const GameConfig& config, const LuckyWheelData& slot) {
-    GameConfig& c = const_cast<GameConfig&>(config);
+std::string prizeFrame(GameConfig& c, const LuckyWheelData& slot) {
     if (slot.kind == REWARD_PROP) {
         const PropData* p = c.getPropByIndex(slot.id);
         return p ? p->icon + ".png" : std::string();
@@ -62,8 +61,6 @@ LuckyWheelUI* LuckyWheelUI::create() {
     return p;
 }
 
-LuckyWheelUI::~LuckyWheelUI() = default;
-
 bool LuckyWheelUI::init() {
     if (!initWithLayout("luckyWheel.ExportJson")) return false;
     economy::onTap(find(board_, "closeBtn"), [this](Ref* s) { closeBtnClick(s); });
@@ -83,9 +80,9 @@ bool LuckyWheelUI::init() {
             Node* item = find(wheel, playscreen::format("item_%d", i));
             if (!slot || !item) continue;
             playscreen::loadFrame(find(item, "rewardicon"), prizeFrame(*config, *slot));
-            playscreen::setText(find(item, "rewardnum"),
-                                playscreen::format(slot->kind == REWARD_GOLD ? "%d" : "x%d",
-                                                   slot->amount));
+            playscreen::setText(
+                find(item, "rewardnum"),
+                playscreen::format(slot->kind == REWARD_GOLD ? "%d" : "x%d", slot->amount));
         }
     }
 
@@ -99,8 +96,8 @@ bool LuckyWheelUI::init() {
                                              : static_cast<FiniteTimeAction*>(Hide::create());
         FiniteTimeAction* second = i % 2 == 0 ? static_cast<FiniteTimeAction*>(Hide::create())
                                               : static_cast<FiniteTimeAction*>(Show::create());
-        lamp->runAction(RepeatForever::create(Sequence::create(
-            first, DelayTime::create(0.6f), second, DelayTime::create(0.6f))));
+        lamp->runAction(RepeatForever::create(
+            Sequence::create(first, DelayTime::create(0.6f), second, DelayTime::create(0.6f))));
     }
     scheduleUpdate();
     refreshPrice();
@@ -205,10 +202,9 @@ void LuckyWheelUI::spinWheel(int priceIndex) {
     drawnSlot_ = economy::drawWheelSlot(row, std::rand() % 100);
     if (Node* wheel = find(board_, "wheel")) {
         wheel->setRotation(0);
-        wheel->runAction(Sequence::create(
-            EaseExponentialOut::create(
-                RotateBy::create(3.5f, economy::wheelTurnDegrees(drawnSlot_))),
-            CallFunc::create([this] { rewardItems(); })));
+        wheel->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(
+                                              3.5f, economy::wheelTurnDegrees(drawnSlot_))),
+                                          CallFunc::create([this] { rewardItems(); })));
     }
     if (priceIndex > 0) {
         ++c->luckyWheelIndex;
@@ -320,13 +316,12 @@ void LuckyWheelUI::closeBtnClick(Ref*) {
 void LuckyWheelUI::playRemoveAnim() {
     if (board_) {
         const float h = economy::popupHeight();
-        board_->runAction(Sequence::create(
-            EaseBackIn::create(MoveTo::create(0.2f, Vec2(240, 0.6f * h + 200))),
-            RemoveSelf::create()));
+        board_->runAction(
+            Sequence::create(EaseBackIn::create(MoveTo::create(0.2f, Vec2(240, 0.6f * h + 200))),
+                             RemoveSelf::create()));
         board_ = nullptr;
     }
-    runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([this] {
-                                   removeAnimEnd();
-                               }),
+    runAction(Sequence::create(DelayTime::create(0.2f),
+                               CallFunc::create([this] { removeAnimEnd(); }),
                                RemoveSelf::create()));
 }

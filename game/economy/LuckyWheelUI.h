@@ -9,7 +9,6 @@ class LuckyWheelUI : public EconomyPopup {
 public:
     static LuckyWheelUI* create();
     bool init() override;
-    ~LuckyWheelUI() override;
 
     void display(float delay) override;
     /// The daily reset: a new UTC day brings the free spin back and the price down to 10.

@@ -120,9 +120,10 @@ void kvGiftLayer::showBuyGiftSprite() {
         if (!slot) break;
         Node* icon = economy::copyWidget(find(slot, "icon"));
         if (!icon) continue;
-        icon->setPosition(slot->getPosition() - Vec2(slot->getContentSize().width / 2,
-                                                     slot->getContentSize().height / 2) +
-                          find(slot, "icon")->getPosition());
+        icon->setPosition(
+            slot->getPosition() -
+            Vec2(slot->getContentSize().width / 2, slot->getContentSize().height / 2) +
+            find(slot, "icon")->getPosition());
         if (Node* num = economy::copyWidget(find(slot, "num"))) {
             const float scale = icon->getScale() != 0 ? icon->getScale() : 1;
             num->setScale(1 / scale);

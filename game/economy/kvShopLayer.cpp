@@ -48,8 +48,8 @@ void moveIntoList(ui::ListView* list, ui::Widget* item) {
 void riseCopy(Node* row, Node* picture, Node* number, float numberX, float numberY) {
     Node* icon = economy::copyWidget(picture);
     if (!icon || !row) return;
-    icon->setPosition(picture->getParent()->convertToWorldSpace(picture->getPosition()));
-    icon->setPosition(row->convertToNodeSpace(icon->getPosition()));
+    icon->setPosition(
+        row->convertToNodeSpace(picture->getParent()->convertToWorldSpace(picture->getPosition())));
     if (Node* num = economy::copyWidget(number)) {
         const float scale = icon->getScale() != 0 ? icon->getScale() : 1;
         num->setScale(number->getScale() / scale);
@@ -256,7 +256,8 @@ void kvShopLayer::tabCallBack(Ref* sender) {
 }
 
 void kvShopLayer::downArrowCallBack(Ref*) {
-    if (ui::ListView* list = tab_ == 1 ? getGiftList() : getGoldList()) list->scrollToBottom(1, true);
+    if (ui::ListView* list = tab_ == 1 ? getGiftList() : getGoldList())
+        list->scrollToBottom(1, true);
 }
 
 void kvShopLayer::goldBuyCallBack(Ref* sender) {
@@ -352,7 +353,8 @@ void kvShopLayer::refreshGoldShop() {
 void kvShopLayer::refreshGiftShop() {
     ui::ListView* list = getGiftList();
     if (!list || starterOnOffer() || !starterRow_) return;
-    if (list->getItems().size() >= 2) list->getItem(1)->setContentSize(list->getItem(0)->getContentSize());
+    if (list->getItems().size() >= 2)
+        list->getItem(1)->setContentSize(list->getItem(0)->getContentSize());
     list->removeItem(0);
     starterRow_ = false;
     if (Node* arrow = find(board_, "downarrow")) arrow->setVisible(false);

@@ -68,8 +68,8 @@ TEST_F(Packs, TheRemoveAdsPackRemovesAdsForGood) {
     std::vector<std::string> commands;
     for (const qzGameHostMessage& m : h.host().messagesTo("onCallFromGame"))
         commands.push_back(m.text);
-    EXPECT_EQ(commands, (std::vector<std::string>{R"({"call":"removeAds"})",
-                                                   R"({"call":"hideBanner"})"}));
+    EXPECT_EQ(commands,
+              (std::vector<std::string>{R"({"call":"removeAds"})", R"({"call":"hideBanner"})"}));
 }
 
 TEST_F(Packs, GiftPacksGrantEveryItemAndTheStarterOnlyOnce) {

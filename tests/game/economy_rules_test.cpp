@@ -87,7 +87,7 @@ TEST(EconomyRules, EachRowDrawsItsSlotsByTheirWeights) {
 TEST(EconomyRules, SpinsRowsAndPricesFollowThePaidSpinsOfTheDay) {
     const struct {
         int index, price, row;
-    } cases[] = {{0, 10, 0}, {1, 10, 1}, {2, 20, 2}, {3, 30, 3}, {4, 40, 4},
+    } cases[] = {{0, 10, 0}, {1, 10, 1}, {2, 20, 2},  {3, 30, 3}, {4, 40, 4},
                  {5, 50, 5}, {6, 50, 5}, {40, 50, 5}, {-2, 10, 5}};
     for (const auto& c : cases) {
         EXPECT_EQ(economy::spinPrice(c.index), c.price) << c.index;

@@ -6,11 +6,11 @@
 
 #include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
+#include "game/board/GameLayer_goal.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/economy/LuckyWheelUI.h"
 #include "game/economy/kvGiftLayer.h"
-#include "game/board/GameLayer_goal.h"
 #include "tests/game/economy_fixture.h"
 
 namespace {

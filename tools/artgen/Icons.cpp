@@ -416,7 +416,8 @@ void drawGlyph(Image& img, Glyph g, Vec c, float size) {
             glyphShape(img, plusShape(c, s * 1.4f, s * 0.42f), size);
             break;
         case Glyph::Minus:
-            glyphShape(img, roundRect(c.x - s * 0.7f, c.y - s * 0.21f, s * 1.4f, s * 0.42f, s * 0.2f),
+            glyphShape(img,
+                       roundRect(c.x - s * 0.7f, c.y - s * 0.21f, s * 1.4f, s * 0.42f, s * 0.2f),
                        size);
             break;
         case Glyph::Video:

@@ -169,7 +169,8 @@ Image wheelFrame(int side) {
     shadow(img, circle(c, s / 2 - 3), Vec(0, 5), 6, kShadow);
     fill(img, circle(c, s / 2 - 3), rgb(150, 60, 20));
     fill(img, circle(c, s / 2 - 6),
-         radial(Vec(c.x, c.y - s * 0.3f), s * 0.7f, {{0, rgb(255, 220, 110)}, {1, rgb(220, 120, 30)}}));
+         radial(Vec(c.x, c.y - s * 0.3f), s * 0.7f,
+                {{0, rgb(255, 220, 110)}, {1, rgb(220, 120, 30)}}));
     fill(img, ring(c, s / 2 - 20, 3), rgb(255, 245, 200, 0.8f));
     return img;
 }
@@ -180,8 +181,8 @@ Image lamp(int side) {
     float s = float(side);
     Vec c(s / 2, s / 2);
     glow(img, circle(c, s * 0.22f), rgb(255, 250, 190), s * 0.25f);
-    fill(img, circle(c, s * 0.26f), radial(Vec(c.x - 1, c.y - 1), s * 0.3f,
-                                            {{0, kWhite}, {1, rgb(255, 220, 90)}}));
+    fill(img, circle(c, s * 0.26f),
+         radial(Vec(c.x - 1, c.y - 1), s * 0.3f, {{0, kWhite}, {1, rgb(255, 220, 90)}}));
     return img;
 }
 
