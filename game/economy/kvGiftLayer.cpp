@@ -108,10 +108,13 @@ void kvGiftLayer::buyCallBack(Ref* sender) {
         buy->setEnabled(false);
         buy->setBright(false);
     }
-    main->getPurchesAndAddGold(kvMainControl::PackKind::Gift, node->getTag());
+    economy::playClick();
+    if (!main->getPurchesAndAddGold(kvMainControl::PackKind::Gift, node->getTag())) {
+        leave(0, 0.35f);  // the starter gift was taken already: nothing to show
+        return;
+    }
     // With a shop open beneath, the grant played its motion there: this popup still leaves.
     if (displayState_ == 2) showBuyGiftSprite();
-    economy::playClick();
 }
 
 void kvGiftLayer::showBuyGiftSprite() {

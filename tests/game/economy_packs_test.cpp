@@ -183,6 +183,15 @@ TEST_F(Packs, ClosingTheGiftPackPopupLeadsOnOnlyWithoutAPurchase) {
     EXPECT_TRUE(h.pressBack());  // the popup is leaving: the purchase popup does not follow
     EXPECT_TRUE(h.stepUntil([] { return giftPopup() == nullptr; }, 120));
     EXPECT_EQ(running(118), nullptr);
+
+    // The starter pack once taken: its popup grants nothing and goes.
+    config().hasStartGift = false;
+    main().addGiftLayer(0, kvGiftLayer::AFTER_NOTHING, 0);
+    h.stepSeconds(1);
+    const int before = gold();
+    ASSERT_TRUE(tapIn(h, giftPopup(), "buyBtn"));
+    EXPECT_EQ(gold(), before);
+    EXPECT_TRUE(h.stepUntil([] { return giftPopup() == nullptr; }, 60));
 }
 
 }  // namespace
