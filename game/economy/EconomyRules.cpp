@@ -31,6 +31,10 @@ DailyRewardCheck checkDailyReward(int64_t now, int64_t last, int nextIndex) {
     return {0, false};
 }
 
+bool isNewWheelDay(int64_t now, int64_t last) {
+    return last == 0 || (utcDay(now) != utcDay(last) && now > last);
+}
+
 int spinPrice(int priceIndex) {
     if (priceIndex <= 1) return 10;
     if (priceIndex <= 5) return priceIndex * 10;

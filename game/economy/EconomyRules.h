@@ -20,6 +20,11 @@ struct DailyRewardCheck {
 };
 DailyRewardCheck checkDailyReward(int64_t now, int64_t last, int nextIndex);
 
+/// Whether the lucky wheel starts a new day at `now` after its last spin at `last` (0: never):
+/// the free spin comes back and the price returns to its first step. A clock set back before
+/// the last spin starts none.
+bool isNewWheelDay(int64_t now, int64_t last);
+
 /// The gold price of a paid spin at price step `priceIndex`: 10 for steps up to 1, ten times
 /// the step for 2 to 5, 50 from 6 on.
 int spinPrice(int priceIndex);

@@ -108,16 +108,12 @@ void LuckyWheelUI::refreshLuckWheelTime() {
     GameConfig* c = GameConfig::getInst();
     if (!c) return;
     const int64_t now = Clock::now();
-    if (c->lastSpinTime == 0) {
-        c->luckyWheelFree = true;
-        c->luckyWheelIndex = 1;
-    } else if (economy::utcDay(now) != economy::utcDay(c->lastSpinTime) && now > c->lastSpinTime) {
-        c->luckyWheelIndex = 1;
-        c->luckyWheelFree = true;
+    if (!economy::isNewWheelDay(now, c->lastSpinTime)) return;
+    c->luckyWheelFree = true;
+    c->luckyWheelIndex = 1;
+    if (c->lastSpinTime != 0) {
         c->lastSpinTime = now;
         store()->setIntegerForKey(StoreKey::kLastSpinTime, int(now));
-    } else {
-        return;
     }
     store()->setBoolForKey(StoreKey::kLuckyWheelFree, true);
     store()->setIntegerForKey(StoreKey::kLuckyWheelIndex, 1);

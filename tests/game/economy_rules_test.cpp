@@ -64,6 +64,23 @@ TEST(EconomyRules, DailyRewardCountsWholeUtcDays) {
     }
 }
 
+TEST(EconomyRules, TheWheelsDayTurnsOnWholeUtcDays) {
+    const struct {
+        const char* what;
+        int64_t last, now;
+        bool want;
+    } cases[] = {
+        {"never spun", 0, kJan31Noon, true},
+        {"earlier the same day", kJan31Noon - 3600, kJan31Noon, false},
+        {"the next day", kJan31Noon, kJan31Noon + kDay, true},
+        {"across the year's end", kDec31Last, kDec31Last + 1, true},
+        {"the same day of the next month", kJan31Noon - 31 * kDay, kJan31Noon, true},
+        {"clock set back a day", kJan31Noon, kJan31Noon - kDay, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(economy::isNewWheelDay(c.now, c.last), c.want) << c.what;
+}
+
 TEST(EconomyRules, EachRowDrawsItsSlotsByTheirWeights) {
     for (int row = 0; row < economy::kWheelRows; ++row) {
         SCOPED_TRACE(testing::Message() << "row " << row);
