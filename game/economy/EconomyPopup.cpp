@@ -2,13 +2,12 @@
 
 #include "game/economy/EconomyPopup.h"
 
-#include <cstdlib>
-
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -88,7 +87,8 @@ void pulseForever(Node* node) {
 
 void wobbleForever(Node* node) {
     if (!node) return;
-    auto step = [] { return 1 + float(std::rand() % 1000) / 1000.0f; };
+    // A look only: the effects' generator, so the game's own draws stay as they were.
+    auto step = [] { return 1 + pw::EffectRandom::getInstance().zeroTo1(); };
     node->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(step(), 1.05f, 0.95f),
                                                            ScaleTo::create(step(), 0.95f, 1.05f))));
 }
