@@ -52,7 +52,6 @@ TEST_F(BuyProp, TheQuantityStaysWithinOneAndTen) {
 }
 
 TEST_F(BuyProp, ThreeBottlesAtTwentyWithAHundredGoldLeaveForty) {
-    config().getTiliBottleData(1)->price = 20;
     setGold(100);
     ASSERT_NE(open(6), nullptr);  // item 6 sells refill bottle 1
     EXPECT_EQ(buyProp()->getUnitPrice(), 20);
