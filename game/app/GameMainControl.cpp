@@ -4,11 +4,13 @@
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
 #include "game/economy/BuyPropUI.h"
+#include "game/economy/BuyTiliUI.h"
 #include "game/economy/DailyRewardUI.h"
 #include "game/economy/LuckyWheelUI.h"
 #include "game/economy/kvGiftLayer.h"
 #include "game/economy/kvShopLayer.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvStartScene.h"
 
 GameConfig* GameMainControl::createConfig() {
     auto* config = new GameConfig();
@@ -27,6 +29,14 @@ kvGameLayer* GameMainControl::createGameLayer() {
 
 kvGameLayer* GameMainControl::createGameEditorLayer() {
     return nullptr;
+}
+
+pw::Layer* GameMainControl::createStartLayer() {
+    return kvStartScene::create();
+}
+
+kvPopupLayer* GameMainControl::createTiliUI() {
+    return BuyTiliUI::create();
 }
 
 kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {

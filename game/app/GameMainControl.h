@@ -10,6 +10,8 @@ public:
     kvGameLayer* createGameLayer() override;
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
+    pw::Layer* createStartLayer() override;
+    kvPopupLayer* createTiliUI() override;
     kvPopupLayer* createShopLayer(int tab) override;
     kvPopupLayer* createPropUI(int item) override;
     kvPopupLayer* createDailyRewardUI() override;

@@ -75,6 +75,8 @@ public:
     /// Starts a period of `seconds` of unlimited stamina from now, in place of a running one;
     /// false (nothing changes) when the running period has more left than that.
     bool grantUnlimitedTili(int seconds);
+    /// What a level start spends: five points, or nothing while unlimited stamina runs.
+    int levelStartTiliCost();
 
     // --- economy: the daily reward and pack grants (kvMainControl_packs.cpp) --------------
     /// 0 when no daily reward is due today; 1 to 5 when one is (see GameConfig::getDayReward).
