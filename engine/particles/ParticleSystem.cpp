@@ -79,11 +79,11 @@ bool ParticleSystem::parsePlist(const std::string& text, const std::string& name
                                 ParticleConfig* out) {
     PlistMap m;
     if (!readPlist(text, &m)) {
-        log("particle file '%s' is not a property list", name.c_str());
+        logWarn("particle file '%s' is not a property list", name.c_str());
         return false;
     }
     if (!m.count("maxParticles")) {
-        log("particle file '%s' has no maxParticles", name.c_str());
+        logWarn("particle file '%s' has no maxParticles", name.c_str());
         return false;
     }
     ParticleConfig c;
@@ -139,7 +139,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     std::string text = FileUtils::getInstance()->getStringFromFile(plistFile);
     bool ok = false;
     if (text.empty()) {
-        log("particle file '%s' not found", plistFile.c_str());
+        logWarn("particle file '%s' not found", plistFile.c_str());
     } else {
         ok = parsePlist(text, plistFile, &config);
     }

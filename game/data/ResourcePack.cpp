@@ -206,7 +206,7 @@ LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
         if (info.uncompressed_size > kMaxEntryBytes ||
             info.uncompressed_size > kMaxTotalBytes - total ||
             !readCurrentEntry(zip, info, plain, bytes)) {
-            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            pw::logWarn("resource pack: entry '%s' skipped", name.c_str());
             ++result.skipped;
             continue;
         }

@@ -30,7 +30,7 @@ SdlAudioBackend::SdlAudioBackend() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            pw::log("desktop: no sound (%s)", Mix_GetError());
+            pw::logWarn("desktop: no sound (%s)", Mix_GetError());
             return;
         }
     }
@@ -58,13 +58,13 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     stopMusic();
     musicBytes_ = pw::FileUtils::getInstance()->getDataFromFile(path);
     if (musicBytes_.empty()) {
-        pw::log("desktop: music '%s' not found", path.c_str());
+        pw::logWarn("desktop: music '%s' not found", path.c_str());
         return;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_) {
-        pw::log("desktop: cannot play music '%s' (%s)", path.c_str(), Mix_GetError());
+        pw::logWarn("desktop: cannot play music '%s' (%s)", path.c_str(), Mix_GetError());
         musicBytes_.clear();
         return;
     }
@@ -103,7 +103,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path, float pitch) {
                             ? nullptr
                             : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         made = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded at once: the bytes may go
-        if (!made) pw::log("desktop: cannot play effect '%s'", path.c_str());
+        if (!made) pw::logWarn("desktop: cannot play effect '%s'", path.c_str());
     } else if (Mix_Chunk* plain = chunk(path, 1.0f)) {
         made = resampled(*plain, step / 100.0f);
         if (!made) return plain;  // a format we do not resample: its own pitch

@@ -14,6 +14,7 @@
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
@@ -24,9 +25,7 @@ const std::vector<std::string> kOptions = {"level", "seed", "res"};
 constexpr float kBoardTopY = 800;  // the reference screen
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick board: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: pipwick board --level N [--seed S] [--res DIR]\n");
-    return 2;
+    return usageError("board", problem);
 }
 
 void printKeys(const char* name, const std::vector<int>& values) {
@@ -80,6 +79,7 @@ int boardCommand(const std::vector<std::string>& args) {
     HeadlessGame::Options options;
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.overlay = resourceOverlay(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) {
         std::fprintf(stderr, "pipwick board: %s\n", game.error().c_str());

@@ -15,6 +15,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
@@ -60,15 +61,10 @@ const std::vector<Screen>& screens() {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick render: %s\n", problem.c_str());
     std::string names;
     for (const Screen& s : screens())
         names += std::string(names.empty() ? "" : ", ") + s.name;
-    std::fprintf(stderr,
-                 "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
-                 "[--frames F] [--out FILE.png] [--size WxH]\nscreens: %s\n",
-                 names.c_str());
-    return 2;
+    return usageError("render", problem + " (screens: " + names + ")");
 }
 
 int cannot(const std::string& problem) {
@@ -129,6 +125,7 @@ int renderCommand(const std::vector<std::string>& args) {
     HeadlessGame::Options options;
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.overlay = resourceOverlay(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);
     HeadlessGame game(options);

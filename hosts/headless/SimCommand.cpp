@@ -24,6 +24,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
 
@@ -40,13 +41,7 @@ const std::vector<std::string> kOptions = {"level",      "seed",   "res",       
                                            "max-frames", "revive", "skip-tutorial"};
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
-                 "[--max-frames F] [--revive gold|video] [--skip-tutorial]\n"
-                 "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
-                 "or the word swap, or prop:I (a tap on the prop of catalogue index I)\n");
-    return 2;
+    return usageError("sim", problem);
 }
 
 int cannot(const std::string& problem) {
@@ -149,6 +144,7 @@ int simCommand(const std::vector<std::string>& args) {
     HeadlessGame::Options options;
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.overlay = resourceOverlay(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
