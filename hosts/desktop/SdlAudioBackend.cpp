@@ -1,8 +1,11 @@
 #include "hosts/desktop/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -19,11 +22,42 @@ int pitchStep(float pitch) {
     return static_cast<int>(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100));
 }
 
+// The sound library reports a machine without a sound card on stderr itself, a screenful of
+// lines while the device is probed. The game says it once (with --verbose); meanwhile the
+// process's stderr goes nowhere.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    int opened;
+    {
+        QuietStderr quiet(!pw::logShown(pw::LogPriority::Info));
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    }
+    if (opened != 0) {
         // No sound device (a machine without one, a virtual display): the game runs the same
         // on SDL's silent driver.
         pw::log("desktop: no sound device (%s); playing silently", Mix_GetError());

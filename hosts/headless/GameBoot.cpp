@@ -87,12 +87,6 @@ bool checkResourceFolder(const std::string& dir, std::string& error) {
     return true;
 }
 
-void useResources(const std::string& given) {
-    pw::FileUtils* files = pw::FileUtils::getInstance();
-    files->setSearchPaths(resourceSearchPaths(given));
-    files->setOverlayPath(resourceOverlay(given));
-}
-
 bool finishLoading(int maxFrames) {
     pw::Director* director = pw::Director::getInstance();
     for (int i = 0; i <= maxFrames; ++i) {

@@ -30,9 +30,6 @@ inline std::string resourceOverlay(const std::string& given) { return given; }
 /// false with `error` saying why not.
 bool checkResourceFolder(const std::string& dir, std::string& error);
 
-/// Points the file utilities at the resources `given` names (see resourceSearchPaths).
-void useResources(const std::string& given);
-
 /// Steps frames of 1/60 s until the loading screen has handed over to the start screen;
 /// false when it has not after `maxFrames`.
 bool finishLoading(int maxFrames);
