@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/UserDefault.h"
@@ -240,6 +241,10 @@ void GameLayer::startGame() {
         if (mc) mc->toChooseScene(false, false);
         return;
     }
+    // Each level plays from a seed of its own, so that its replay can start from it again.
+    unsigned levelSeed = ReplayRecorder::takeSeed();
+    pw::seedGameRandom(levelSeed);
+    replay.start(levelIndex, levelSeed);
     if (config && config->maxLevel < 5) {
         gameState = STATE_GOAL_IN;
         config->clearPropChoose();

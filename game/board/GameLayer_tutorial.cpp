@@ -21,6 +21,7 @@ bool GameLayer::initTutorial() {
     kvMainControl* main = kvMainControl::getInst();
     if (!main) return false;
     const int step = tutorialIndex;
+    replay.tutorialShown();
     if (main->removeTutorialUI()) {
         scheduleOnce(
             [this, step](float) {
