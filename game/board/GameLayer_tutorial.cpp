@@ -87,6 +87,7 @@ void GameLayer::handleTouch(int phase, const Vec2& point) {
     Touch* touch = new Touch(0, point);
     const std::vector<Touch*> touches{touch};
     Event event;
+    replay.tutorialTouch(true);
     switch (phase) {
         case 0:
             onTouchesBegan(touches, &event);
@@ -101,5 +102,6 @@ void GameLayer::handleTouch(int phase, const Vec2& point) {
             onTouchesCancelled(touches, &event);
             break;
     }
+    replay.tutorialTouch(false);
     touch->release();
 }

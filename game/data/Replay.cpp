@@ -130,9 +130,9 @@ void ReplayRecorder::start(int levelIndex, unsigned seed) {
     entry_.levelHash = levelFingerprint(levelIndex);
 }
 
-void ReplayRecorder::shot(double degrees, bool tutorial) {
+void ReplayRecorder::shot(double degrees) {
     if (!recording_) return;
-    if (tutorial) {
+    if (tutorialTouch_) {
         entry_.tutorial = true;
     } else {
         entry_.shots.push_back(angleText(degrees));

@@ -45,8 +45,11 @@ public:
     static unsigned takeSeed();
 
     void start(int levelIndex, unsigned seed);
-    /// A shot fired at `degrees` (90 straight up); `tutorial` when a tutorial step fired it.
-    void shot(double degrees, bool tutorial);
+    /// A shot fired at `degrees` (90 straight up).
+    void shot(double degrees);
+    /// Touches between on and off come from a tutorial step, which fires its own shots again
+    /// when the level is played back: they are not listed.
+    void tutorialTouch(bool on) { tutorialTouch_ = on; }
     void swap();
     /// A tutorial step opened: the level is played back following the tutorial.
     void tutorialShown();
@@ -56,5 +59,6 @@ public:
 
 private:
     bool recording_ = false;
+    bool tutorialTouch_ = false;
     ReplayEntry entry_;
 };

@@ -1,4 +1,4 @@
-// pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
+// pipwick sim --level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
 //              [--revive gold|video] [--skip-tutorial]: boots the game headless at a fixed step of
 //              1/60 s,
 // starts level N from the play scene as a player would and plays it with a scripted list of
@@ -22,11 +22,13 @@
 #include "game/board/GameLayer.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Replay.h"
 #include "game/data/Resource.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
+#include "hosts/headless/SimReplay.h"
 
 namespace pipwick {
 
@@ -37,8 +39,8 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const std::vector<std::string> kOptions = {"level",      "seed",   "res",          "shots",
-                                           "max-frames", "revive", "skip-tutorial"};
+const std::vector<std::string> kOptions = {"level",  "seed",          "res",   "shots", "max-frames",
+                                           "revive", "skip-tutorial", "replay"};
 
 int usage(const std::string& problem) {
     return usageError("sim", problem);
@@ -115,10 +117,21 @@ int simCommand(const std::vector<std::string>& args) {
     auto cl = CommandLine::parse(args, {"skip-tutorial"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
-    if (!cl->has("level")) return usage("--level is required");
+    // A replay gives the level, the seed and the shots.
+    ReplayEntry replay;
+    if (cl->has("replay")) {
+        for (const char* own : {"level", "seed", "shots", "skip-tutorial"}) {
+            if (cl->has(own))
+                return usage(std::string("--replay gives the level, seed and shots: no --") + own);
+        }
+        if (!loadReplay(cl->get("replay"), replay, error)) return cannot(error);
+    } else if (!cl->has("level")) {
+        return usage("--level is required");
+    }
 
     bool ok = true;
-    std::optional<long> level = cl->getInt("level", ok);
+    std::optional<long> level = replay.level ? std::optional<long>(replay.level)
+                                             : cl->getInt("level", ok);
     if (!ok || !level || *level < 1 || *level > 100000)
         return usage("--level takes a level number from 1");
     unsigned seed = 1;
@@ -127,9 +140,11 @@ int simCommand(const std::vector<std::string>& args) {
     if (!ok || (frames && (*frames < 1 || *frames > kMaxMaxFrames)))
         return usage("--max-frames takes a number from 1 to " + std::to_string(kMaxMaxFrames));
     SimOptions sim;
-    if (!parseShotList(cl->get("shots"), sim.shots, error)) return usage(error);
-    if (cl->has("revive")) {
-        std::string how = cl->get("revive");
+    if (!parseShotList(replay.level ? replay.shotList() : cl->get("shots"), sim.shots, error)) {
+        return replay.level ? cannot(cl->get("replay") + ": " + error) : usage(error);
+    }
+    if (cl->has("revive") || !replay.revive.empty()) {
+        std::string how = cl->has("revive") ? cl->get("revive") : replay.revive;
         if (how == "gold") {
             sim.revive = SimRevive::Gold;
         } else if (how == "video") {
@@ -139,7 +154,8 @@ int simCommand(const std::vector<std::string>& args) {
         }
     }
     sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
-    sim.skipTutorial = cl->has("skip-tutorial");
+    sim.skipTutorial = replay.level ? !replay.tutorial : cl->has("skip-tutorial");
+    if (replay.level) seed = replay.seed;
 
     HeadlessGame::Options options;
     options.seed = seed;
@@ -148,11 +164,26 @@ int simCommand(const std::vector<std::string>& args) {
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
-    if (!enterLevel(static_cast<int>(*level), error)) return cannot(error);
-
+    if (replay.level) {
+        if (replay.levelHash != levelFingerprint(replay.level - 1)) {
+            std::fprintf(stderr,
+                         "pipwick sim: level %d has changed since this replay was recorded; "
+                         "its result may differ\n",
+                         replay.level);
+        }
+        // The level starts from the seed its recorded play started from.
+        ReplayRecorder::setNextSeed(replay.seed);
+    }
+    bool entered = enterLevel(static_cast<int>(*level), error);
     SimResult result;
-    if (!playLevel(sim, game.host(), result, error)) return cannot(error);
+    bool played = entered && playLevel(sim, game.host(), result, error);
+    ReplayRecorder::setNextSeed(std::nullopt);
+    if (!played) return cannot(error);
     std::printf("%s\n", result.toJson().c_str());
+    if (replay.level) {
+        std::string difference = replayDifference(replay, result.result, result.score);
+        if (!difference.empty()) std::fprintf(stderr, "pipwick sim: %s\n", difference.c_str());
+    }
     return 0;
 }
 
