@@ -238,7 +238,12 @@ void GameLayer::startGame() {
         config ? config->getBubbleRadius() : 0.f);
     if (!layoutProblem.empty()) {
         pw::logWarn("level %d cannot be played: %s", levelIndex + 1, layoutProblem.c_str());
-        if (mc) mc->toChooseScene(false, false);
+        // Once this screen runs: the scene that is bringing it in has not arrived yet.
+        scheduleOnce(
+            [](float) {
+                if (kvMainControl* main = kvMainControl::getInst()) main->toChooseScene(false, false);
+            },
+            0, "refuseLevel");
         return;
     }
     // Each level plays from a seed of its own, so that its replay can start from it again.

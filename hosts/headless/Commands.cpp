@@ -43,7 +43,8 @@ const std::vector<Command>& commands() {
         "  --size WxH      the frame in pixels, each side 1 to 8192 (default 480x800)\n";
     static const std::string boardHelp =
         std::string("  --level N       the level (1 is the first)\n") + kSeedHelp + kResHelp +
-        "  --grid          also print the board as a picture of the hex grid on stderr\n";
+        "  --grid          add \"grid\" (the board as a text picture of the hex grid, a\n"
+        "                  string per row) and \"legend\" (what each symbol and mark means)\n";
     static const std::string simHelp =
         std::string("  --level N       the level (1 is the first)\n") + kSeedHelp + kResHelp +
         "  --shots LIST    comma-separated: an angle in degrees from 30 to 150 (90 straight\n"
@@ -70,7 +71,8 @@ const std::vector<Command>& commands() {
         {"sim",
          "--level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST] "
          "[--max-frames F] [--revive gold|video] [--skip-tutorial]",
-         "play a level with scripted shots and print the result as JSON", simCommand,
+         "play a level with scripted shots (angles, swap, prop:I) and print the result as JSON",
+         simCommand,
          simHelp.c_str()},
     };
     return table;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,49 +14,15 @@
 #include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
+#include "tests/hosts/RunPipwick.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int code = 0;
-    std::string out, err;
-};
+using Outcome = pwtest::PipwickRun;
 
-std::string drain(int fd) {
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-// Runs pipwick, capturing both of its output streams.
 Outcome pipwick(const std::vector<std::string>& args) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    char outPath[] = "/tmp/pipwick-replay-out-XXXXXX";
-    char errPath[] = "/tmp/pipwick-replay-err-XXXXXX";
-    int outFd = ::mkstemp(outPath), errFd = ::mkstemp(errPath);
-    int savedOut = ::dup(1), savedErr = ::dup(2);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    Outcome o;
-    o.code = pipwick::runPipwick(args);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    o.out = drain(outFd);
-    o.err = drain(errFd);
-    ::unlink(outPath);
-    ::unlink(errPath);
-    return o;
+    return pwtest::runPipwickCaptured(args);
 }
 
 Json::Value parse(const std::string& text) {
