@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
+#include "game/data/Replay.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/Commands.h"
@@ -135,11 +136,16 @@ int renderCommand(const std::vector<std::string>& args) {
         if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
         if (screen && !screen->open())
             return cannot("the game cannot show " + std::string(screen->what) + " yet");
-        if (level && !enterLevel(static_cast<int>(*level), error)) return cannot(error);
+        if (level) ReplayRecorder::setNextSeed(seed);  // the level plays from S, as in sim
+        if (level && !enterLevel(static_cast<int>(*level), error)) {
+            ReplayRecorder::setNextSeed(std::nullopt);
+            return cannot(error);
+        }
     }
     pw::Director* director = pw::Director::getInstance();
     if (director->getNextScene()) game.step(1);  // the frame that brings the new scene in
     game.step(frames ? static_cast<int>(*frames) : kDefaultFrames);
+    ReplayRecorder::setNextSeed(std::nullopt);
 
     auto renderer = std::make_unique<pw::SoftwareRenderer>();
     pw::SoftwareRenderer* picture = renderer.get();

@@ -171,9 +171,10 @@ int simCommand(const std::vector<std::string>& args) {
                          "its result may differ\n",
                          replay.level);
         }
-        // The level starts from the seed its recorded play started from.
-        ReplayRecorder::setNextSeed(replay.seed);
     }
+    // The level plays from S (a replay's: the seed its recorded play started from), whatever
+    // the screens before it drew.
+    ReplayRecorder::setNextSeed(seed);
     bool entered = enterLevel(static_cast<int>(*level), error);
     SimResult result;
     bool played = entered && playLevel(sim, game.host(), result, error);

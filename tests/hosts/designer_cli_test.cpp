@@ -141,6 +141,18 @@ TEST(DesignerCli, BoardGridDrawsTheHexRowsAndTheirCovers) {
               std::string::npos);  // the empty row below the bubbles
 }
 
+// The level plays from the seed given: sim opens on the board that board lays out.
+TEST(DesignerCli, BoardShowsTheLayoutSimPlaysWithTheSameSeed) {
+    for (const char* seed : {"1", "7"}) {
+        pwtest::PipwickRun board = runPipwickCaptured({"board", "--level", "4", "--seed", seed});
+        pwtest::PipwickRun sim =
+            runPipwickCaptured({"sim", "--level", "4", "--seed", seed, "--max-frames", "300"});
+        Json::Value b, s;
+        ASSERT_TRUE(jsonread::parse(board.out, b) && jsonread::parse(sim.out, s)) << seed;
+        EXPECT_EQ(b["cells"], s["cells"]) << seed;
+    }
+}
+
 // A level whose board is larger than the game holds is refused everywhere, never played as an
 // empty board (an instant win).
 TEST(DesignerCli, ALevelThatCannotBeLaidOutIsRefused) {
