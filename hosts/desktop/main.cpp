@@ -15,7 +15,7 @@ namespace {
 
 const char* const kUsage =
     "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N "
-    "[--screenshot FILE.png]]\n"
+    "[--screenshot FILE.png]] [--verbose] [--help] [--version]\n"
     "  --level N        start straight into level N (1 is the first)\n"
     "  --res DIR        the folder holding res/: its files win over the build's (the generated\n"
     "                   art and the pack still come from the build)\n"
