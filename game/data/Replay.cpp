@@ -90,7 +90,8 @@ bool ReplayEntry::fromJsonLine(const std::string& line, ReplayEntry& entry, std:
         entry.shots.push_back(list.substr(start, comma - start));
         start = comma + 1;
     }
-    entry.tutorial = jsonread::field(v, "tutorial").isBool() && v["tutorial"].asBool();
+    const Json::Value& tutorial = jsonread::field(v, "tutorial");
+    entry.tutorial = tutorial.isBool() && tutorial.asBool();
     entry.revive = jsonread::toString(jsonread::field(v, "revive"));
     entry.result = jsonread::toString(jsonread::field(v, "result"));
     entry.score = jsonread::toInt(jsonread::field(v, "score"));

@@ -110,6 +110,14 @@ bool isWholeNumber(const Json::Value& v) {
     return std::floor(d) == d && d >= -2147483648.0 && d <= 2147483647.0;
 }
 
+// What is wrong with a value that should be a whole number: "" when nothing.
+std::string wholeNumberProblem(const Json::Value& v) {
+    if (isWholeNumber(v)) return "";
+    if (v.isNumeric() && std::floor(v.asDouble()) == v.asDouble())
+        return describe(v) + ", beyond the numbers the game reads";
+    return describe(v) + ", not a whole number";
+}
+
 std::string plural(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -462,13 +470,11 @@ bool Checker::checkLevelNumbers(const Json::Value& obj) {
     for (const std::string& key : kLevelNumberKeys) {
         const Json::Value& v = field(obj, key.c_str());
         if (v.isNull()) {
-            // A wheel is the exception; an ordinary level may leave its kind out.
-            if (key == "gameType") continue;
+            if (key == "gameType") continue;  // an ordinary level may leave its kind out
             problemAt(key, -1, -1, "\"%s\" is missing", key.c_str());
             sound = false;
         } else if (!isWholeNumber(v)) {
-            problemAt(key, -1, -1, "\"%s\" is %s, not a whole number", key.c_str(),
-                      describe(v).c_str());
+            problemAt(key, -1, -1, "\"%s\" is %s", key.c_str(), wholeNumberProblem(v).c_str());
             sound = false;
         }
     }

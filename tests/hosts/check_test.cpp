@@ -145,6 +145,8 @@ TEST(CheckCommand, NamesEachMistakeOfAHandWrittenLevel) {
          {"level 3: \"targetGrids\" row 1, column 2: a text (\"2\") is not a bubble type"}},
         {"fractional cell", [](Json::Value& d) { level(d, 3)["targetGrids"][25] = 1.5; },
          {"level 3: \"targetGrids\" row 2, column 5: 1.5 is not a whole number"}},
+        {"number out of range", [](Json::Value& d) { level(d, 3)["star3"] = 1e12; },
+         {"level 3: \"star3\" is 1e+12, beyond the numbers the game reads"}},
         {"kind out of range", [](Json::Value& d) { level(d, 3)["gameType"] = 7; },
          {"level 3: \"gameType\" is 7: 0 (standard) or 1 (wheel)"}},
         {"overlay list not a list", [](Json::Value& d) { level(d, 3)["stateGrids"] = 501; },
