@@ -77,15 +77,15 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
             BoneData bone;
             bone.name = b["name"].asString();
             if (boneIndex.count(bone.name)) {
-                logWarn("animation '%s': bone '%s' appears twice; the second is left out", file.c_str(),
-                    bone.name.c_str());
+                logWarn("animation '%s': bone '%s' appears twice; the second is left out",
+                        file.c_str(), bone.name.c_str());
                 continue;
             }
             if (b["parent"].isString() && !b["parent"].asString().empty()) {
                 auto it = boneIndex.find(b["parent"].asString());
                 if (it == boneIndex.end()) {
                     logWarn("animation '%s': bone '%s' names an unknown parent '%s'", file.c_str(),
-                        bone.name.c_str(), b["parent"].asCString());
+                            bone.name.c_str(), b["parent"].asCString());
                 } else {
                     bone.parent = static_cast<int>(it->second);
                 }
@@ -135,7 +135,7 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
                     const Json::Value& keys = tl[boneName];
                     if (it == boneIndex.end()) {
                         logWarn("animation '%s': movement '%s' animates an unknown bone '%s'",
-                            file.c_str(), mv.name.c_str(), boneName.c_str());
+                                file.c_str(), mv.name.c_str(), boneName.c_str());
                         continue;
                     }
                     if (!keys.isArray()) continue;
@@ -175,7 +175,7 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
             }
             if (out->movementIndex.count(mv.name)) {
                 logWarn("animation '%s': movement '%s' appears twice; the second is left out",
-                    file.c_str(), mv.name.c_str());
+                        file.c_str(), mv.name.c_str());
                 continue;
             }
             out->movementIndex[mv.name] = out->movements.size();
@@ -393,7 +393,7 @@ void ArmatureAnimation::play(const std::string& name, int, int loop) {
     const MovementData* m = data ? data->findMovement(name) : nullptr;
     if (!m) {
         logWarn("armature '%s' has no movement '%s'", armature_->getArmatureName().c_str(),
-            name.c_str());
+                name.c_str());
         return;
     }
     start(m, loop);
@@ -402,7 +402,8 @@ void ArmatureAnimation::play(const std::string& name, int, int loop) {
 void ArmatureAnimation::playWithIndex(int index, int, int loop) {
     auto data = armature_->getArmatureData();
     if (!data || index < 0 || index >= static_cast<int>(data->movements.size())) {
-        logWarn("armature '%s' has no movement number %d", armature_->getArmatureName().c_str(), index);
+        logWarn("armature '%s' has no movement number %d", armature_->getArmatureName().c_str(),
+                index);
         return;
     }
     start(&data->movements[static_cast<size_t>(index)], loop);

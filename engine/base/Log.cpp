@@ -1,7 +1,7 @@
 #include "engine/base/Log.h"
 
-#include <cstdarg>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -196,8 +196,8 @@ bool UserDefault::moveAside() {
             return false;
         }
     }
-    logWarn("store %s was not a valid database: moved it to %s and started a new one", path_.c_str(),
-        target.c_str());
+    logWarn("store %s was not a valid database: moved it to %s and started a new one",
+            path_.c_str(), target.c_str());
     return true;
 }
 

@@ -154,7 +154,8 @@ void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
 
 void SoftwareRenderer::endFrame() {
     if (surfaces_.size() > 1)
-        logWarn("software renderer: %zu render targets left open at frame end", surfaces_.size() - 1);
+        logWarn("software renderer: %zu render targets left open at frame end",
+                surfaces_.size() - 1);
     while (surfaces_.size() > 1)
         popTarget();
     surfaces_.clear();

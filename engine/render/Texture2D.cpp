@@ -130,7 +130,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(name);
     Texture2D* tex = Texture2D::createWithPNG(bytes);
     if (!tex) {
-        logWarn("texture '%s' %s", name.c_str(), bytes.empty() ? "not found" : "is not a readable PNG");
+        logWarn("texture '%s' %s", name.c_str(),
+                bytes.empty() ? "not found" : "is not a readable PNG");
         return nullptr;
     }
     tex->setName(name);

@@ -73,7 +73,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
         if (rect.origin.x < 0 || rect.origin.y < 0 || rect.size.width < 0 || rect.size.height < 0 ||
             rect.getMaxX() > texture->getWidth() || rect.getMaxY() > texture->getHeight()) {
             logWarn("sprite sheet '%s': frame '%s' lies outside its picture", sheetFile.c_str(),
-                name.c_str());
+                    name.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect);

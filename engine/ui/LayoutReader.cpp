@@ -102,7 +102,7 @@ struct Reader {
         if (type == "ListView") return ListView::create();
         if (type == "PageView") return PageView::create();
         logWarn("layout '%s': unknown widget type '%s', read as a plain widget", file.c_str(),
-            type.c_str());
+                type.c_str());
         return Widget::create();
     }
 
@@ -205,8 +205,8 @@ struct Reader {
         const Json::Value& kids = v["children"];
         if (kids.isArray() && kids.size() > 0) {
             if (depth + 1 >= kMaxDepth) {
-                logWarn("layout '%s': widgets nested deeper than %d levels are left out", file.c_str(),
-                    kMaxDepth);
+                logWarn("layout '%s': widgets nested deeper than %d levels are left out",
+                        file.c_str(), kMaxDepth);
             } else {
                 auto* list = dynamic_cast<ListView*>(w);
                 auto* pages = dynamic_cast<PageView*>(w);

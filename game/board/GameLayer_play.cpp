@@ -233,15 +233,16 @@ void GameLayer::startGame() {
 
     // 4. The level. One that cannot be laid out is never played (nor won): back to the map.
     levelIndex = config ? config->currentLevel : 0;
-    std::string layoutProblem = levelLayoutProblem(
-        config ? config->getLevelData(levelIndex) : nullptr, config ? config->col : 0,
-        config ? config->getBubbleRadius() : 0.f);
+    std::string layoutProblem =
+        levelLayoutProblem(config ? config->getLevelData(levelIndex) : nullptr,
+                           config ? config->col : 0, config ? config->getBubbleRadius() : 0.f);
     if (!layoutProblem.empty()) {
         pw::logWarn("level %d cannot be played: %s", levelIndex + 1, layoutProblem.c_str());
         // Once this screen runs: the scene that is bringing it in has not arrived yet.
         scheduleOnce(
             [](float) {
-                if (kvMainControl* main = kvMainControl::getInst()) main->toChooseScene(false, false);
+                if (kvMainControl* main = kvMainControl::getInst())
+                    main->toChooseScene(false, false);
             },
             0, "refuseLevel");
         return;

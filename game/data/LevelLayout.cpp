@@ -12,9 +12,8 @@ std::string levelLayoutProblem(const LevelData* level, int cols, float radius) {
     long long cells = boardRowsFor(level->targetRows) * cols;
     if (cells > kMaxBoardCells) {
         return "its board of " + std::to_string(boardRowsFor(level->targetRows)) + " rows of " +
-               std::to_string(cols) + " holds " + std::to_string(cells) +
-               " cells, more than the " + std::to_string(kMaxBoardCells) +
-               " the game can hold";
+               std::to_string(cols) + " holds " + std::to_string(cells) + " cells, more than the " +
+               std::to_string(kMaxBoardCells) + " the game can hold";
     }
     return "";
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct ReplayEntry {
-    int level = 0;         // 1 is the first
-    unsigned seed = 0;     // the game's generator at the level start
-    std::string levelHash; // levelFingerprint() of the level's record when it was played
+    int level = 0;                   // 1 is the first
+    unsigned seed = 0;               // the game's generator at the level start
+    std::string levelHash;           // levelFingerprint() of the level's record when it was played
     std::vector<std::string> shots;  // "87.2500", "swap", "prop:2"
     bool tutorial = false;           // a tutorial step opened (its shots are not listed)
     std::string revive;              // "", "gold" or "video": how the revive was taken

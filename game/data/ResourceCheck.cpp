@@ -24,25 +24,60 @@ namespace {
 const char* const kConfigFiles[] = {"res/gameconfig_EN", "res/gameconfig_FR"};
 
 // The keys each kind of object may hold; any other is a slip that the game would ignore.
-const std::vector<std::string> kGameConfigKeys = {
-    "kind",          "elasticTime",     "elasticNum",   "bubbleRadius",  "ground",
-    "shooters",      "shootersPos",     "umeng",        "umengId",       "umengChanel",
-    "defaultWidth",  "defaultHeight",   "gameType",     "debug",         "choosePages",
-    "pageItems",     "row",             "col",          "OffsetX",       "OffsetY",
-    "elementWidth",  "elementHeight",   "elementScale", "bgSoundPath",   "propList",
-    "propIcon",      "propName",        "propSpec",     "propUnlockLevel", "propPrice",
-    "tiliList",      "iapGoldName",     "iapGoldIcon",  "iapGoldNum",    "iapGoldTili",
-    "iapGoldRemoveAD", "TutorialData",  "revivePrice",  "TotalLevel",    "MaxTiliNum",
-    "OneTiliNum",    "luckyWheel",      "iapGiftName",  "iapGiftItem",   "LableTitle",
-    "dailyReward",   "plists"};
-const std::vector<std::string> kLevelFileKeys = {"level",  "arcadelevel",  "newtestlevel",
+const std::vector<std::string> kGameConfigKeys = {"kind",
+                                                  "elasticTime",
+                                                  "elasticNum",
+                                                  "bubbleRadius",
+                                                  "ground",
+                                                  "shooters",
+                                                  "shootersPos",
+                                                  "umeng",
+                                                  "umengId",
+                                                  "umengChanel",
+                                                  "defaultWidth",
+                                                  "defaultHeight",
+                                                  "gameType",
+                                                  "debug",
+                                                  "choosePages",
+                                                  "pageItems",
+                                                  "row",
+                                                  "col",
+                                                  "OffsetX",
+                                                  "OffsetY",
+                                                  "elementWidth",
+                                                  "elementHeight",
+                                                  "elementScale",
+                                                  "bgSoundPath",
+                                                  "propList",
+                                                  "propIcon",
+                                                  "propName",
+                                                  "propSpec",
+                                                  "propUnlockLevel",
+                                                  "propPrice",
+                                                  "tiliList",
+                                                  "iapGoldName",
+                                                  "iapGoldIcon",
+                                                  "iapGoldNum",
+                                                  "iapGoldTili",
+                                                  "iapGoldRemoveAD",
+                                                  "TutorialData",
+                                                  "revivePrice",
+                                                  "TotalLevel",
+                                                  "MaxTiliNum",
+                                                  "OneTiliNum",
+                                                  "luckyWheel",
+                                                  "iapGiftName",
+                                                  "iapGiftItem",
+                                                  "LableTitle",
+                                                  "dailyReward",
+                                                  "plists"};
+const std::vector<std::string> kLevelFileKeys = {"level",   "arcadelevel",  "newtestlevel",
                                                  "adspans", "leaderboards", "achievements"};
-const std::vector<std::string> kLevelNumberKeys = {"gameType",      "star1",      "star2",
-                                                   "star3",         "shootNumber", "targetNumber1",
-                                                   "targetType1"};
-const std::vector<std::string> kLevelKeys = {"gameType",    "star1",         "star2",
-                                             "star3",       "shootNumber",   "targetNumber1",
-                                             "targetType1", "targetGrids",   "stateGrids"};
+const std::vector<std::string> kLevelNumberKeys = {
+    "gameType", "star1", "star2", "star3", "shootNumber", "targetNumber1", "targetType1"};
+const std::vector<std::string> kLevelKeys = {"gameType",    "star1",       "star2",
+                                             "star3",       "shootNumber", "targetNumber1",
+                                             "targetType1", "targetGrids", "stateGrids"};
 const std::vector<std::string> kBubbleKeys = {"ID",   "sp",       "armadata",  "arma",   "anim",
                                               "size", "particle", "eraseanim", "partPos"};
 
@@ -201,8 +236,8 @@ private:
         f.message = (level_ > 0 ? "level " + std::to_string(level_) : file_) + ": " + line;
         result_.findings.push_back(std::move(f));
     }
-    void checkReward(const char* what, int index, int kind, int id, int amount,
-                     const GameConfig& c, bool daily);
+    void checkReward(const char* what, int index, int kind, int id, int amount, const GameConfig& c,
+                     bool daily);
     void checkLevel(int number, const Json::Value& obj, const GameConfig& c);
     bool checkLevelNumbers(const Json::Value& obj);
     void checkGridCells(const Json::Value& grid, int cols);
@@ -216,8 +251,8 @@ private:
     std::set<int> looks_;  // ids with a record in "res/bubbleLogic"
 };
 
-void Checker::checkReward(const char* what, int index, int kind, int id,
-                          int amount, const GameConfig& c, bool daily) {
+void Checker::checkReward(const char* what, int index, int kind, int id, int amount,
+                          const GameConfig& c, bool daily) {
     if (amount <= 0) problem("%s %d grants nothing (amount %d)", what, index, amount);
     if (kind == REWARD_PROP && (id < 0 || id >= static_cast<int>(c.props.size()))) {
         problem("%s %d names prop %d, which does not exist", what, index, id);
@@ -231,8 +266,8 @@ void Checker::checkReward(const char* what, int index, int kind, int id,
 
 void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
     unknownKeys(doc, kGameConfigKeys);
-    for (const char* key : {"bubbleRadius", "col", "row", "TotalLevel", "MaxTiliNum",
-                            "OneTiliNum", "revivePrice", "defaultWidth", "defaultHeight"}) {
+    for (const char* key : {"bubbleRadius", "col", "row", "TotalLevel", "MaxTiliNum", "OneTiliNum",
+                            "revivePrice", "defaultWidth", "defaultHeight"}) {
         const Json::Value& v = field(doc, key);
         if (!v.isNull() && !v.isNumeric()) {
             problemAt(key, -1, -1, "\"%s\" is %s, not a number", key, describe(v).c_str());
@@ -244,11 +279,13 @@ void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
     if (c.col < 1 || c.col > 10) {
         problem("col %d is outside 1 to 10 (the top-row goal has ten markers)", c.col);
     } else if (d * (c.col + 0.5f) > 480.f + 1e-3f) {
-        problem("%d columns of radius %g do not fit the 480-unit field when shifted", c.col, c.bubbleRadius);
+        problem("%d columns of radius %g do not fit the 480-unit field when shifted", c.col,
+                c.bubbleRadius);
     }
     if (c.TotalLevel < 1) problem("TotalLevel %d", c.TotalLevel);
     if (c.OneTiliNum <= 0 || c.MaxTiliNum < 5 * c.OneTiliNum) {
-        problem("full stamina (%d s) does not pay one level start (5 x %d s)", c.MaxTiliNum, c.OneTiliNum);
+        problem("full stamina (%d s) does not pay one level start (5 x %d s)", c.MaxTiliNum,
+                c.OneTiliNum);
     }
     if (c.bgSoundPath.size() < 2) problem("bgSoundPath needs the menu and play music");
     if (size(field(doc, "plists")) == 0) problem("no sprite sheets in plists");
@@ -264,15 +301,13 @@ void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
             problem("prop %zu unlocks before prop %zu", i, i - 1);
         }
     }
-    if (c.tiliBottles.size() < 3)
-        problem("%zu refill bottles, need 3", c.tiliBottles.size());
+    if (c.tiliBottles.size() < 3) problem("%zu refill bottles, need 3", c.tiliBottles.size());
     if (c.products.empty()) problem("no gold packs");
     if (c.giftPacks.size() < 3) problem("%zu gift packs, need 3", c.giftPacks.size());
     for (const GiftPackData& g : c.giftPacks) {
         if (g.items.empty()) problem("gift pack %d holds nothing", g.index);
         for (const GiftItem& it : g.items) {
-            checkReward("gift pack item of pack", g.index, it.kind, it.id, it.amount, c,
-                        false);
+            checkReward("gift pack item of pack", g.index, it.kind, it.id, it.amount, c, false);
         }
     }
     if (c.luckyWheel.size() != 8) problem("%zu wheel slots, need 8", c.luckyWheel.size());
@@ -286,8 +321,7 @@ void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
     for (int i = 0; i < size(days); ++i) {
         int want = i < 6 ? 4 : 24;
         int have = size(field(at(days, i), "reward"));
-        if (have != want)
-            problem("daily reward %d holds %d values, need %d", i + 1, have, want);
+        if (have != want) problem("daily reward %d holds %d values, need %d", i + 1, have, want);
     }
     for (int prize = 0; prize < 3; ++prize) {
         c.seventhDayReward = prize;
@@ -304,11 +338,9 @@ void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
     std::set<int> ids;
     for (const TutorialData& t : c.tutorials) {
         if (!ids.insert(t.id).second) problem("tutorial step %d appears twice", t.id);
-        if (t.param < 1)
-            problem("tutorial step %d never closes (param %d)", t.id, t.param);
+        if (t.param < 1) problem("tutorial step %d never closes (param %d)", t.id, t.param);
         if (static_cast<int>(t.texts.size()) < t.param) {
-            problem("tutorial step %d has %zu texts for %d touches", t.id, t.texts.size(),
-                    t.param);
+            problem("tutorial step %d has %zu texts for %d touches", t.id, t.texts.size(), t.param);
         }
         if (t.trigger >= 0 && t.trigger != kStaminaPopupTrigger && t.trigger >= c.TotalLevel) {
             problem("tutorial step %d waits for level %d, which does not exist", t.id,
@@ -318,11 +350,10 @@ void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
     // Prop tutorials point at a prop on the level where it must already be unlocked.
     auto propUnlockedAt = [&](int step, int prop, int levelIndex) {
         if (prop >= static_cast<int>(c.props.size())) {
-            problem("tutorial step %d points at prop %d, which does not exist", step,
-                    prop);
+            problem("tutorial step %d points at prop %d, which does not exist", step, prop);
         } else if (c.props[prop].unlockLevel > levelIndex + 1) {
-            problem("tutorial step %d at level %d points at prop %d, locked until level %d",
-                    step, levelIndex + 1, prop, c.props[prop].unlockLevel);
+            problem("tutorial step %d at level %d points at prop %d, locked until level %d", step,
+                    levelIndex + 1, prop, c.props[prop].unlockLevel);
         }
     };
     for (const TutorialData& t : c.tutorials) {
@@ -349,7 +380,8 @@ std::string firstDifference(const Json::Value& a, const Json::Value& b, std::str
     }
     if (a.isArray()) {
         if (a.size() != b.size()) {
-            values = plural(a.size(), "element", "elements") + " against " + std::to_string(b.size());
+            values =
+                plural(a.size(), "element", "elements") + " against " + std::to_string(b.size());
             return " ";
         }
         for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
@@ -507,15 +539,18 @@ void Checker::checkOverlays(const Json::Value& states, const LevelData& r, int c
     for (int e = 0; e < size(states); ++e) {
         const Json::Value& entry = jsonread::at(states, e);
         if (!entry.isArray()) {
-            problemAt("stateGrids", -1, -1, "\"stateGrids\" entry %d is %s, not [overlay, key, ...]",
-                      e, describe(entry).c_str());
+            problemAt("stateGrids", -1, -1,
+                      "\"stateGrids\" entry %d is %s, not [overlay, key, ...]", e,
+                      describe(entry).c_str());
             continue;
         }
         bool whole = true;
         for (int i = 0; i < size(entry); ++i) {
             if (!isWholeNumber(jsonread::at(entry, i))) {
-                problemAt("stateGrids", -1, -1, "\"stateGrids\" entry %d, value %d: %s is not a "
-                          "whole number", e, i, describe(jsonread::at(entry, i)).c_str());
+                problemAt("stateGrids", -1, -1,
+                          "\"stateGrids\" entry %d, value %d: %s is not a "
+                          "whole number",
+                          e, i, describe(jsonread::at(entry, i)).c_str());
                 whole = false;
             }
         }
@@ -643,13 +678,13 @@ void Checker::checkTutorialCells(int index, const LevelData& r, const GameConfig
         if (!here) continue;
         if (cell.key >= boardRows * c.col) {
             problemAt("targetGrids", -1, -1,
-                      "tutorial step %d names key %d (%s), outside the board", cell.step,
-                      cell.key, cellName(cell.key, c.col).c_str());
+                      "tutorial step %d names key %d (%s), outside the board", cell.step, cell.key,
+                      cellName(cell.key, c.col).c_str());
         } else if (cell.occupied && (cell.key >= r.targetRows * c.col ||
                                      r.targetGrids[cell.key / c.col][cell.key % c.col] == 0)) {
             problemAt("targetGrids", cell.key / c.col, cell.key % c.col,
-                      "tutorial step %d takes a bubble from key %d (%s), an empty cell",
-                      cell.step, cell.key, cellName(cell.key, c.col).c_str());
+                      "tutorial step %d takes a bubble from key %d (%s), an empty cell", cell.step,
+                      cell.key, cellName(cell.key, c.col).c_str());
         }
     }
 }
@@ -686,7 +721,9 @@ ResourceCheckResult checkResources() {
 
 std::string nearestName(const std::string& name, const std::vector<std::string>& known) {
     // Edit distance, letters compared without case: "stategrids" is one slip from "stateGrids".
-    auto lower = [](char ch) { return static_cast<char>(std::tolower(static_cast<unsigned char>(ch))); };
+    auto lower = [](char ch) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    };
     auto distance = [&](const std::string& a, const std::string& b) {
         std::vector<size_t> row(b.size() + 1);
         for (size_t j = 0; j <= b.size(); ++j)

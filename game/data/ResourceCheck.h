@@ -8,10 +8,10 @@
 #include <vector>
 
 struct CheckFinding {
-    std::string file;     // the resource: "res/config"
-    int level = 0;        // the level number; 0 when the finding is not about a level
-    std::string key;      // the key it is about; empty when none
-    int row = -1;         // the cell of "targetGrids" it is about; -1 when none
+    std::string file;  // the resource: "res/config"
+    int level = 0;     // the level number; 0 when the finding is not about a level
+    std::string key;   // the key it is about; empty when none
+    int row = -1;      // the cell of "targetGrids" it is about; -1 when none
     int col = -1;
     std::string message;  // the whole line: "level 3: unknown key ..."
 };

@@ -66,7 +66,7 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture, bool asTarg
                               texture.getWidth(), texture.getHeight());
         if (!t) {
             pw::logWarn("desktop: cannot make a %dx%d texture: %s", texture.getWidth(),
-                    texture.getHeight(), SDL_GetError());
+                        texture.getHeight(), SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

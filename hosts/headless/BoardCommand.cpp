@@ -1,6 +1,6 @@
-// pipwick board --level N [--seed S] [--res DIR] [--grid]: lays level N out the way a level start does,
-// with the game's generator seeded with S just before, and prints the board as JSON: its size,
-// the row-parity reference, the bubbles laid out, the anchors, the type of every cell in key
+// pipwick board --level N [--seed S] [--res DIR] [--grid]: lays level N out the way a level start
+// does, with the game's generator seeded with S just before, and prints the board as JSON: its
+// size, the row-parity reference, the bubbles laid out, the anchors, the type of every cell in key
 // order and the overlays on them.
 
 #include <cstdio>
@@ -76,7 +76,8 @@ void printBoard(const GameLayer& board, bool withGrid) {
         BoardGrid grid = drawBoardGrid(cells, board.getMapCols(), board.getLineCounter(), covers);
         std::printf(",\n  \"grid\": [\n");
         for (size_t i = 0; i < grid.rows.size(); ++i)
-            std::printf("    %s%s\n", quoted(grid.rows[i]).c_str(), i + 1 < grid.rows.size() ? "," : "");
+            std::printf("    %s%s\n", quoted(grid.rows[i]).c_str(),
+                        i + 1 < grid.rows.size() ? "," : "");
         std::printf("  ],\n  \"legend\": {");
         size_t n = 0;
         for (const auto& [symbol, name] : grid.legend) {

@@ -21,24 +21,42 @@ Symbol symbolOf(int type) {
     if (type >= 401 && type <= 403) return {'Z', "lightning"};
     if (type >= 501 && type <= 503) return {'G', "magic"};
     switch (type) {
-        case 8: return {'W', "water"};
-        case 9: return {'E', "energy bomb"};
-        case 10: return {'S', "stone"};
-        case 11: return {'C', "cloud"};
-        case 12: return {'F', "fireball"};
-        case 13: return {'B', "bomb"};
-        case 14: return {'R', "rainbow"};
-        case 15: return {'+', "ball adder"};
-        case 16: return {'P', "painter"};
-        case 24: return {'L', "line"};
-        case 27: return {'H', "hub"};
-        case 28: return {'O', "rotator"};
-        case 29: return {'D', "wood"};
-        case 30: return {'A', "anchor"};
-        case 31: return {'M', "swallower"};
-        case 32: return {'X', "stopper"};
-        case 52: return {'Y', "ladybug"};
-        default: return {'?', "other"};
+        case 8:
+            return {'W', "water"};
+        case 9:
+            return {'E', "energy bomb"};
+        case 10:
+            return {'S', "stone"};
+        case 11:
+            return {'C', "cloud"};
+        case 12:
+            return {'F', "fireball"};
+        case 13:
+            return {'B', "bomb"};
+        case 14:
+            return {'R', "rainbow"};
+        case 15:
+            return {'+', "ball adder"};
+        case 16:
+            return {'P', "painter"};
+        case 24:
+            return {'L', "line"};
+        case 27:
+            return {'H', "hub"};
+        case 28:
+            return {'O', "rotator"};
+        case 29:
+            return {'D', "wood"};
+        case 30:
+            return {'A', "anchor"};
+        case 31:
+            return {'M', "swallower"};
+        case 32:
+            return {'X', "stopper"};
+        case 52:
+            return {'Y', "ladybug"};
+        default:
+            return {'?', "other"};
     }
 }
 
@@ -63,8 +81,9 @@ BoardGrid drawBoardGrid(const std::vector<int>& cells, int cols, int lineCounter
             Symbol s = symbolOf(type);
             line += s.symbol;
             std::string name = s.name;
-            if (type > 0) name += type >= 1 && type <= 7 ? " " + std::to_string(type)
-                                                          : " (" + std::to_string(type) + ")";
+            if (type > 0)
+                name += type >= 1 && type <= 7 ? " " + std::to_string(type)
+                                               : " (" + std::to_string(type) + ")";
             std::string& known = grid.legend[std::string(1, s.symbol)];
             if (known.empty()) {
                 known = name;
@@ -75,8 +94,9 @@ BoardGrid drawBoardGrid(const std::vector<int>& cells, int cols, int lineCounter
             if (cover != overlays.end()) {
                 Symbol m = markOf(cover->second);
                 line += m.symbol;
-                grid.legend[std::string("x") + m.symbol] =
-                    std::string("covered by ") + m.name + " (" + std::to_string(cover->second) + ")";
+                grid.legend[std::string("x") + m.symbol] = std::string("covered by ") + m.name +
+                                                           " (" + std::to_string(cover->second) +
+                                                           ")";
             } else {
                 line += ' ';
             }

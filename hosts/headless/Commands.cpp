@@ -35,8 +35,9 @@ const std::vector<Command>& commands() {
         "  --in DIR        the folder to pack; entries are named DIR's name/path (res/config)\n"
         "  --out FILE      the pack to write\n";
     static const std::string renderHelp =
-        std::string("  --screen NAME   loading, start, map, shop, stamina, daily or wheel\n"
-                    "  --level N       level N from the play scene (1 is the first)\n") +
+        std::string(
+            "  --screen NAME   loading, start, map, shop, stamina, daily or wheel\n"
+            "  --level N       level N from the play scene (1 is the first)\n") +
         kSeedHelp + kResHelp +
         "  --frames F      frames stepped after it opens (default 60)\n"
         "  --out FILE.png  where the picture goes (default pipwick-NAME.png)\n"
@@ -72,8 +73,7 @@ const std::vector<Command>& commands() {
          "--level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST] "
          "[--max-frames F] [--revive gold|video] [--skip-tutorial]",
          "play a level with scripted shots (angles, swap, prop:I) and print the result as JSON",
-         simCommand,
-         simHelp.c_str()},
+         simCommand, simHelp.c_str()},
     };
     return table;
 }

@@ -24,7 +24,9 @@ std::vector<std::string> resourceSearchPaths(const std::string& given);
 
 /// The folder laid over everything else, the pack included: `given`, so that a designer's
 /// copy of res/ wins over the build's files of the same names.
-inline std::string resourceOverlay(const std::string& given) { return given; }
+inline std::string resourceOverlay(const std::string& given) {
+    return given;
+}
 
 /// Whether `dir` can be given as --res: it exists and holds res/ (or a resource pack "dat");
 /// false with `error` saying why not.

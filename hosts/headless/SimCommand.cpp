@@ -39,8 +39,8 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const std::vector<std::string> kOptions = {"level",  "seed",          "res",   "shots", "max-frames",
-                                           "revive", "skip-tutorial", "replay"};
+const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
+                                           "max-frames", "revive", "skip-tutorial", "replay"};
 
 int usage(const std::string& problem) {
     return usageError("sim", problem);
@@ -130,8 +130,8 @@ int simCommand(const std::vector<std::string>& args) {
     }
 
     bool ok = true;
-    std::optional<long> level = replay.level ? std::optional<long>(replay.level)
-                                             : cl->getInt("level", ok);
+    std::optional<long> level =
+        replay.level ? std::optional<long>(replay.level) : cl->getInt("level", ok);
     if (!ok || !level || *level < 1 || *level > 100000)
         return usage("--level takes a level number from 1");
     unsigned seed = 1;

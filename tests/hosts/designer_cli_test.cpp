@@ -69,8 +69,8 @@ TEST(DesignerCli, EveryCommandDescribesEachOfItsOptions) {
     }
     pwtest::PipwickRun top = runPipwickCaptured({"--help"});
     EXPECT_EQ(top.code, 0);
-    for (const char* word : {"--skip-tutorial", "prop:I", "--replay", "--grid", "--json",
-                             "--verbose", "--version"})
+    for (const char* word :
+         {"--skip-tutorial", "prop:I", "--replay", "--grid", "--json", "--verbose", "--version"})
         EXPECT_NE(top.out.find(word), std::string::npos) << word;
     EXPECT_EQ(runPipwickCaptured({"--version"}).code, 0);
 }
@@ -182,8 +182,8 @@ TEST(DesignerCli, ALevelThatCannotBeLaidOutIsRefused) {
     pipwick::HeadlessGame game(options);
     ASSERT_TRUE(game.booted() && pipwick::finishLoading(6000));
     std::vector<std::string> warnings;
-    pw::LogSink hostSink = pw::setLogSink(
-        [&](pw::LogPriority p, const std::string&, const std::string& text) {
+    pw::LogSink hostSink =
+        pw::setLogSink([&](pw::LogPriority p, const std::string&, const std::string& text) {
             if (p == pw::LogPriority::Warn) warnings.push_back(text);
         });
     GameConfig* config = GameConfig::getInst();

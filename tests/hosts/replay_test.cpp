@@ -38,8 +38,7 @@ std::string recordLevel(int level, const std::string& shots, pipwick::SimResult&
     options.searchPaths = pipwick::resourceSearchPaths("");
     pipwick::HeadlessGame game(options);
     std::string error;
-    EXPECT_TRUE(game.booted() && pipwick::finishLoading(6000) &&
-                pipwick::enterLevel(level, error))
+    EXPECT_TRUE(game.booted() && pipwick::finishLoading(6000) && pipwick::enterLevel(level, error))
         << error;
     pipwick::SimOptions sim;
     EXPECT_TRUE(pipwick::parseShotList(shots, sim.shots, error)) << error;

@@ -40,8 +40,7 @@ TEST(DesktopCommandLine, DescribesItselfAndRefusesABadResourceFolder) {
     EXPECT_EQ(version.out.rfind("pipwick-desktop ", 0), 0u) << version.out;
     DesktopRun bad = desktop("--res /no/such/folder");
     EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.out.find("--res /no/such/folder: no such folder"), std::string::npos)
-        << bad.out;
+    EXPECT_NE(bad.out.find("--res /no/such/folder: no such folder"), std::string::npos) << bad.out;
 }
 
 }  // namespace
