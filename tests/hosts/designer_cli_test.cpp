@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,12 +43,13 @@ private:
     pwtest::TempDir dir_;
 };
 
+// Every "--name" of a usage line.
 std::vector<std::string> optionsOf(const std::string& usage) {
     std::vector<std::string> names;
-    std::regex option("--[a-z-]+");
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
-         it != std::sregex_iterator(); ++it)
-        names.push_back(it->str());
+    for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        names.push_back(usage.substr(at, end - at));
+    }
     return names;
 }
 
@@ -64,7 +65,11 @@ TEST(DesignerCli, EveryCommandDescribesEachOfItsOptions) {
         }
         pwtest::PipwickRun version = runPipwickCaptured({c.name, "--version"});
         EXPECT_EQ(version.code, 0);
-        EXPECT_TRUE(std::regex_search(version.out, std::regex("^pipwick \\d+\\.\\d+\\.\\d+")))
+        // "pipwick 1.2.3" and maybe the commit.
+        EXPECT_EQ(version.out.rfind("pipwick ", 0), 0u) << version.out;
+        EXPECT_EQ(std::count(version.out.begin(), version.out.begin() + version.out.find_first_of(" \n", 8),
+                             '.'),
+                  2)
             << version.out;
     }
     pwtest::PipwickRun top = runPipwickCaptured({"--help"});

@@ -5,7 +5,6 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +42,14 @@ std::vector<std::string> fencedBlocks(const std::string& text) {
     return blocks;
 }
 
+// The text after `marker` in `text` up to the first character not in `allowed`.
+std::string after(const std::string& text, const std::string& marker, const std::string& allowed) {
+    size_t at = text.find(marker);
+    if (at == std::string::npos) return "";
+    at += marker.size();
+    return text.substr(at, text.find_first_not_of(allowed, at) - at);
+}
+
 Json::Value readJson(const std::string& path) {
     Json::Value doc;
     EXPECT_TRUE(jsonread::parse(pwtest::readFile(path), doc)) << path;
@@ -61,9 +68,9 @@ TEST(FormatsWalkthrough, TheDocumentedLevelPassesLaysOutAndWins) {
     ASSERT_EQ(blocks.size(), 2u) << walk;
     Json::Value level;
     ASSERT_TRUE(jsonread::parse(blocks[0], level)) << blocks[0];
-    std::smatch shots, ok;
-    ASSERT_TRUE(std::regex_search(walk, shots, std::regex("--shots ([0-9a-z:.,]+)")));
-    ASSERT_TRUE(std::regex_search(walk, ok, std::regex("`(ok: \\d+ levels)`")));
+    const std::string shots = after(walk, "--shots ", "0123456789abcdefghijklmnopqrstuvwxyz:.,");
+    const std::string levels = after(walk, "`ok: ", "0123456789");
+    ASSERT_FALSE(shots.empty() || levels.empty()) << walk;
 
     // Steps 1 to 3: a copy of res/, the level appended, TotalLevel raised in both languages.
     pwtest::TempDir mylevels;
@@ -81,7 +88,7 @@ TEST(FormatsWalkthrough, TheDocumentedLevelPassesLaysOutAndWins) {
 
     pwtest::PipwickRun check = pwtest::runPipwickCaptured({"check", "--res", mylevels.path()});
     EXPECT_EQ(check.code, 0);
-    EXPECT_EQ(check.out, ok[1].str() + "\n");
+    EXPECT_EQ(check.out, "ok: " + levels + " levels\n");
 
     pwtest::PipwickRun board = pwtest::runPipwickCaptured(
         {"board", "--level", number, "--res", mylevels.path(), "--grid"});
@@ -94,7 +101,7 @@ TEST(FormatsWalkthrough, TheDocumentedLevelPassesLaysOutAndWins) {
     EXPECT_EQ(picture, blocks[1]);
 
     pwtest::PipwickRun sim = pwtest::runPipwickCaptured(
-        {"sim", "--level", number, "--res", mylevels.path(), "--shots", shots[1].str()});
+        {"sim", "--level", number, "--res", mylevels.path(), "--shots", shots});
     ASSERT_EQ(sim.code, 0) << sim.err;
     Json::Value result;
     ASSERT_TRUE(jsonread::parse(sim.out, result));
