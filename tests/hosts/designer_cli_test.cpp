@@ -67,8 +67,8 @@ TEST(DesignerCli, EveryCommandDescribesEachOfItsOptions) {
         EXPECT_EQ(version.code, 0);
         // "pipwick 1.2.3" and maybe the commit.
         EXPECT_EQ(version.out.rfind("pipwick ", 0), 0u) << version.out;
-        EXPECT_EQ(std::count(version.out.begin(), version.out.begin() + version.out.find_first_of(" \n", 8),
-                             '.'),
+        EXPECT_EQ(std::count(version.out.begin(),
+                             version.out.begin() + version.out.find_first_of(" \n", 8), '.'),
                   2)
             << version.out;
     }
