@@ -8,7 +8,6 @@ std::string levelLayoutProblem(const LevelData* level, int cols, float radius) {
     if (!level) return "there is no such level";
     if (cols < 1) return "the configuration's col " + std::to_string(cols) + " gives no columns";
     if (!(radius > 0)) return "the configuration's bubbleRadius is not positive";
-    if (level->targetRows < 1) return "its targetGrids holds no whole row of cells";
     long long cells = boardRowsFor(level->targetRows) * cols;
     if (cells > kMaxBoardCells) {
         return "its board of " + std::to_string(boardRowsFor(level->targetRows)) + " rows of " +

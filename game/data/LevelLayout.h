@@ -16,5 +16,5 @@ inline long long boardRowsFor(long long levelRows) {
 }
 
 /// Why `level` cannot be laid out with `cols` columns of bubbles of radius `radius`; empty
-/// when it can.
+/// when it can. A level without rows can: it lays out as an empty board (the check says so).
 std::string levelLayoutProblem(const LevelData* level, int cols, float radius);

@@ -603,9 +603,12 @@ void Checker::checkLevel(int number, const Json::Value& obj, const GameConfig& c
                   plural(cells, "cell", "cells").c_str(), cols, cells % cols);
     }
     std::string layout = levelLayoutProblem(&r, cols, c.getBubbleRadius());
-    if (grid.isArray() && r.targetRows == 0) {
-        problemAt("targetGrids", -1, -1, "\"targetGrids\" is empty: the level cannot be laid out");
-    } else if (!layout.empty() && c.getBubbleRadius() > 0) {
+    if (grid.isNull()) {
+        problemAt("targetGrids", -1, -1, "\"targetGrids\" is missing: the board is empty");
+    } else if (grid.isArray() && r.targetRows == 0) {
+        problemAt("targetGrids", -1, -1, "\"targetGrids\" holds no whole row: the board is empty");
+    }
+    if (!layout.empty() && c.getBubbleRadius() > 0) {
         problemAt("targetGrids", -1, -1, "cannot be laid out: %s", layout.c_str());
     }
     checkGridCells(grid, cols);

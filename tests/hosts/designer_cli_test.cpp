@@ -15,6 +15,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
+#include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/hosts/RunPipwick.h"
@@ -200,8 +201,10 @@ TEST(DesignerCli, ALevelThatCannotBeLaidOutIsRefused) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("level 2 cannot be played: its board of 7002 rows", 0), 0u)
         << warnings[0];
-    // Back to the level map (what the main control's choose scene shows).
+    // Back to the level map.
     EXPECT_NE(pw::Director::getInstance()->getRunningScene(), play);
+    EXPECT_NE(pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLevelMap),
+              nullptr);
     EXPECT_EQ(config->maxLevel, 0);
     EXPECT_EQ(config->getLevelData(1)->passedStars, 0);
 }
