@@ -203,8 +203,7 @@ TEST(DesignerCli, ALevelThatCannotBeLaidOutIsRefused) {
         << warnings[0];
     // Back to the level map.
     EXPECT_NE(pw::Director::getInstance()->getRunningScene(), play);
-    EXPECT_NE(pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLevelMap),
-              nullptr);
+    EXPECT_NE(pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLevelMap), nullptr);
     EXPECT_EQ(config->maxLevel, 0);
     EXPECT_EQ(config->getLevelData(1)->passedStars, 0);
 }
