@@ -22,15 +22,15 @@ const char* const kResHelp =
     "                  art and the pack still come from the build (default: ./res when present,\n"
     "                  then the build's resources, then the source tree's res/)\n";
 const char* const kSeedHelp =
-    "  --seed S        seed of the game's random generator, 0 to 4294967295 (default 1)\n";
+    "  --seed S        the seed the level plays from, 0 to 4294967295 (default 1)\n";
 
 }  // namespace
 
 const std::vector<Command>& commands() {
-    static const std::string checkHelp = std::string(kResHelp) +
-                                         "  --json          print the findings as one JSON list "
-                                         "(each {\"file\", \"level\", \"key\", \"row\", "
-                                         "\"col\", \"message\"})\n";
+    static const std::string checkHelp =
+        std::string(kResHelp) +
+        "  --json          print the findings as one JSON list, each an object with \"file\",\n"
+        "                  \"level\", \"key\", \"row\", \"col\" and \"message\"\n";
     static const std::string packHelp =
         "  --in DIR        the folder to pack; entries are named DIR's name/path (res/config)\n"
         "  --out FILE      the pack to write\n";
