@@ -55,7 +55,11 @@ const std::vector<Command>& commands() {
         "                  its level, seed and shots; says so when the level file changed\n"
         "  --max-frames F  stop after F frames (default 72000)\n"
         "  --revive gold|video  take the revive when it is offered (default: decline)\n"
-        "  --skip-tutorial count every tutorial step as done\n";
+        "  --skip-tutorial count every tutorial step as done\n"
+        "  --trace         add to each shot a trace of the board once the shot has settled\n"
+        "  --state DIR     play with the player state kept in DIR (made when missing, left\n"
+        "                  there changed); default: a fresh state, removed at the end\n"
+        "  --video none|ok|fail  whether a rewarded video is ready, watched or broken off\n";
     static const std::vector<Command> table = {
         {"check", "[--res DIR] [--json]",
          "validate the configuration and every level (through DIR/dat when DIR holds a pack); "
@@ -71,7 +75,8 @@ const std::vector<Command>& commands() {
          "lay a level out and print its board as JSON", boardCommand, boardHelp.c_str()},
         {"sim",
          "--level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST] "
-         "[--max-frames F] [--revive gold|video] [--skip-tutorial]",
+         "[--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] [--state DIR] "
+         "[--video none|ok|fail]",
          "play a level with scripted shots (angles, swap, prop:I) and print the result as JSON",
          simCommand, simHelp.c_str()},
     };

@@ -1,6 +1,6 @@
-// pipwick sim --level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
-//              [--revive gold|video] [--skip-tutorial]: boots the game headless at a fixed step of
-//              1/60 s,
+// pipwick sim --level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST]
+//              [--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] [--state DIR]
+//              [--video none|ok|fail]: boots the game headless at a fixed step of 1/60 s,
 // starts level N from the play scene as a player would and plays it with a scripted list of
 // shots, then prints one JSON object with the result, the score, every shot and the host's
 // statistics events.
@@ -40,7 +40,8 @@ constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
 const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
-                                           "max-frames", "revive", "skip-tutorial", "replay"};
+                                           "max-frames", "revive", "skip-tutorial", "trace",
+                                           "state",      "video",  "replay"};
 
 int usage(const std::string& problem) {
     return usageError("sim", problem);
@@ -114,7 +115,7 @@ int simCommand(const std::vector<std::string>& args) {
     std::string unknown = CommandLine::unknownOption(args, kOptions);
     if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {"skip-tutorial"}, error);
+    auto cl = CommandLine::parse(args, {"skip-tutorial", "trace"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     // A replay gives the level, the seed and the shots.
@@ -153,14 +154,29 @@ int simCommand(const std::vector<std::string>& args) {
             return usage("--revive takes gold or video");
         }
     }
+    if (cl->has("video")) {
+        const std::string video = cl->get("video");
+        if (video == "none") {
+            sim.video = SimVideo::None;
+        } else if (video == "ok") {
+            sim.video = SimVideo::Ok;
+        } else if (video == "fail") {
+            sim.video = SimVideo::Fail;
+        } else {
+            return usage("--video takes none, ok or fail");
+        }
+    }
+    if (cl->has("state") && cl->get("state").empty()) return usage("--state takes a folder");
     sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
     sim.skipTutorial = replay.level ? !replay.tutorial : cl->has("skip-tutorial");
     if (replay.level) seed = replay.seed;
+    sim.trace = cl->has("trace");
 
     HeadlessGame::Options options;
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.overlay = resourceOverlay(cl->get("res"));
+    options.stateDir = cl->get("state");
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
