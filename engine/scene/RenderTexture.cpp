@@ -21,7 +21,7 @@ uint8_t toByte(float v) {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        log("render texture of %dx%d refused", width, height);
+        logWarn("render texture of %dx%d refused", width, height);
         return nullptr;
     }
     auto* rt = new RenderTexture();
@@ -47,7 +47,7 @@ RenderTexture::~RenderTexture() {
 
 void RenderTexture::begin() {
     if (drawing_) {
-        log("render texture: begin() while already drawing");
+        logWarn("render texture: begin() while already drawing");
         return;
     }
     FrameInfo frame;
@@ -79,7 +79,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 void RenderTexture::visitNode(Node* node) {
     if (!node) return;
     if (!drawing_) {
-        log("render texture: a node drawn outside begin() / end() is ignored");
+        logWarn("render texture: a node drawn outside begin() / end() is ignored");
         return;
     }
     node->visit(renderer_.get(), AffineTransform::identity(), 255);

@@ -12,6 +12,11 @@ public:
     kvGameLayer* createGameEditorLayer() override;
     pw::Layer* createStartLayer() override;
     kvPopupLayer* createTiliUI() override;
+    kvPopupLayer* createShopLayer(int tab) override;
+    kvPopupLayer* createPropUI(int item) override;
+    kvPopupLayer* createDailyRewardUI() override;
+    kvPopupLayer* createGiftLayer(int pack, int after, int propIndex) override;
+    kvPopupLayer* createLuckyWheel() override;
 };
 
 /// Creates the game's main control, makes it the single instance and initialises it.

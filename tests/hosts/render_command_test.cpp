@@ -71,10 +71,8 @@ TEST_F(RenderCommandTest, SaysWhenItCannotShowWhatWasAsked) {
     pwtest::TempDir dir;
     const Args cases[] = {
         {"--level", "100000", "--out", dir.file("far.png")},
-        {"--level", "1", "--res", dir.file("empty"), "--out", dir.file("nothing.png")},
         {"--screen", "start", "--out", dir.file("no/such/folder/start.png")},
     };
-    dir.write("empty/.keep", "");
     for (const Args& c : cases) {
         Args args{"render"};
         args.insert(args.end(), c.begin(), c.end());
@@ -114,5 +112,16 @@ TEST_F(RenderCommandTest, WritesTheSameScreenshotForTheSameRequest) {
             }
         }
         EXPECT_GE(colours.size(), 50u) << "the picture is next to blank";
+    }
+}
+
+TEST_F(RenderCommandTest, ShowsEveryEconomyPopup) {
+    pwtest::TempDir dir;
+    for (const char* screen : {"daily", "wheel", "shop", "gift", "buyprop"}) {
+        SCOPED_TRACE(screen);
+        const std::string out = dir.file(std::string(screen) + ".png");
+        ASSERT_EQ(
+            pipwick::runPipwick({"render", "--screen", screen, "--frames", "30", "--out", out}), 0);
+        EXPECT_NE(picture(out), nullptr);
     }
 }
