@@ -1,5 +1,5 @@
 // docs/architecture.md keeps its names true: every path it names exists, every bare file name
-// it names is somewhere in the tree, and every Class::function it names is in the code.
+// it names is somewhere in the tree, and every Class::member it names is in the code.
 
 #include <gtest/gtest.h>
 
@@ -152,9 +152,10 @@ TEST_F(ArchitectureDoc, EveryFunctionItNamesIsInTheCode) {
         if (!isWord(cls) || !isWord(fn)) continue;
         bool found = false;
         for (const std::string& text : texts) {
-            // defined out of line, or declared inside the class's own file
+            // defined out of line, or declared (a function or a constant) in the class's file
             if (text.find(cls + "::" + fn + "(") != std::string::npos ||
-                (declares(text, cls) && hasWordFollowedBy(text, fn, '('))) {
+                (declares(text, cls) &&
+                 (hasWordFollowedBy(text, fn, '(') || hasWordFollowedBy(text, fn, '=')))) {
                 found = true;
                 break;
             }
