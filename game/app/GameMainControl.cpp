@@ -4,6 +4,8 @@
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvPauseLayer.h"
+#include "game/screens/kvStartGameLayer.h"
 
 GameConfig* GameMainControl::createConfig() {
     auto* config = new GameConfig();
@@ -14,6 +16,14 @@ GameConfig* GameMainControl::createConfig() {
 
 kvPopupLayer* GameMainControl::createFinishLayer() {
     return GameFinishLayer::create();
+}
+
+kvPopupLayer* GameMainControl::createStartGameLayer() {
+    return kvStartGameLayer::create();
+}
+
+kvPopupLayer* GameMainControl::createPauseLayer() {
+    return kvPauseLayer::create();
 }
 
 kvGameLayer* GameMainControl::createGameLayer() {

@@ -222,6 +222,8 @@ public:
     float getStateTimer() const { return stateTimer; }
     bool isUpdateScheduled() const { return updateScheduled; }
     float getPlayTime() const { return playTime; }
+    /// The player has fired in this level.
+    bool isShotClockRunning() const { return shotClockRunning; }
     float getFieldScrollTimer() const { return fieldScrollTimer; }
     float getFieldScrollSpeed() const { return fieldScrollSpeed; }
     /// The widget of the play screen's layout with this name (searched below the layout).
