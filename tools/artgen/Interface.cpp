@@ -410,6 +410,7 @@ const std::vector<WordPicture>& wordPictures() {
         {"tuichu_quit", {"Quit"}, {"Quitter"}, 28, 0},
         {"tuichu_replay", {"Replay"}, {"Rejouer"}, 28, 0},
         {"commingsoon", {"Coming soon"}, {"Bientôt"}, 30, 0},
+        {"zi_best", {"Best"}, {"Record"}, 22, 0},
     };
     return words;
 }
