@@ -19,6 +19,7 @@ GameLayer::~GameLayer() {
         starFlash->release();
         starFlash = nullptr;
     }
+    if (propItemModel) propItemModel->release();
     destroyWorld();
 }
 

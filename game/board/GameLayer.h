@@ -473,6 +473,10 @@ public:
     void closeContinueUI(pw::Ref* sender, int event);
     pw::Node* getRevivePanel() const { return revivePanel; }
     bool isRevivedByVideo() const { return revivedByVideo; }
+    /// The revive panel is open and takes its buttons.
+    bool isReviveOffered() const { return reviveOfferOpen; }
+    /// The level has ended (its finish popup is open or opening).
+    bool isLevelOver() const { return levelOver; }
     void finishLevel(float delay);
     void loadCat(const pw::Vec2& catPosition, const pw::Vec2& smallCatPosition);
     /// A half-transparent black layer over the board, added under `name`.
@@ -584,6 +588,8 @@ protected:
     float playTime = 0;
     float playTimeLimit = 10000000.f;
     std::vector<int> stateTrail;
+    int levelSerial = 0;  // grows with every level set-up; late calls of an older level see it
+    bool levelOver = false;  // the level has ended: finishLevel ran
     RoundRecord lastRound;
     bool swapHintShown = false;
     pw::Node* playLayout = nullptr;          // "gameLayer.ExportJson"
@@ -659,6 +665,7 @@ protected:
     };
     std::vector<std::unique_ptr<bubble, BonusBubbleRelease>> bonusBubbles;
     pw::Node* revivePanel = nullptr;  // the revive panel's dark layer (owned by the tree)
+    bool reviveOfferOpen = false;     // the revive panel takes its two buttons
     bool revivedByVideo = false;
 
     // ---- props and energy -------------------------------------------------------------------
@@ -667,6 +674,7 @@ protected:
     int freeProp = -1;
     int energyCount = 0;
     pw::Node* energyMeter = nullptr;  // on the small creature's bone; owned by the tree
+    pw::Node* propItemModel = nullptr;  // the prop bar's item template, retained
 
 private:
     // grid helpers

@@ -192,6 +192,7 @@ void GameLayer::offerRevive() {
         }
     }
     qzGameSound::playEffect("res/music/bad.mp3");
+    reviveOfferOpen = true;
     showReviveOffer();
 }
 

@@ -174,7 +174,13 @@ void GameLayer::startGame() {
     kvMainControl* mc = kvMainControl::getInst();
     GameConfig* config = GameConfig::getInst();
 
-    // 1. A clean screen and board.
+    // 1. A clean screen and board. Delayed calls of the level before (points and energy on
+    // their way, its finish) end here.
+    ++levelSerial;
+    levelOver = false;
+    reviveOfferOpen = false;
+    stopAllActions();
+    unschedule("collectEnergyTX");
     resetFlags();
     if (physicsWorld) physicsWorld->SetGravity(b2Vec2(0, 0));
     GameData::getInstance()->resetData();
