@@ -20,6 +20,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LevelData.h"
 #include "game/data/StoreKeys.h"
+#include "game/screens/kvPauseLayer.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace {
@@ -353,6 +354,13 @@ bool GameLayer::onBackKey() {
         return true;
     }
     if (gameState <= STATE_WAIT_POPUP) return false;
+    // A pause popup still sliding out from the last resume goes now, so that the new pause
+    // gets a popup of its own.
+    if (auto* leaving = dynamic_cast<kvPauseLayer*>(
+            pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kPause));
+        leaving && leaving->isLeaving()) {
+        leaving->removeFromParent();
+    }
     if (mc) mc->addPauseLayer();
     pause(nullptr, 0);
     return true;

@@ -151,6 +151,7 @@ void kvPauseLayer::playPauseRemoveAnim() {
             board->runAction(EaseBackIn::create(MoveTo::create(
                 0.3f, Vec2(board->getPositionX(), popupkit::windowSize().height + 400))));
         }
+        leaving = true;
         runAction(Sequence::create(DelayTime::create(0.35f), RemoveSelf::create(), nullptr));
     }
     restoreBanner();
@@ -162,6 +163,7 @@ void kvPauseLayer::playHtRemoveAnim() {
         htboard->runAction(EaseBackIn::create(
             MoveTo::create(0.2f, Vec2(htboard->getPositionX(), popupkit::windowSize().height))));
     }
+    leaving = true;
     runAction(Sequence::create(DelayTime::create(0.25f), RemoveSelf::create(), nullptr));
 }
 

@@ -30,6 +30,8 @@ public:
     void dismiss() override;
 
     int getConfirmMode() const { return confirmMode; }
+    /// Its board is on its way out: the popup removes itself in a moment.
+    bool isLeaving() const { return leaving; }
 
 protected:
     uint8_t backgroundOpacity() const override { return 200; }
@@ -48,4 +50,5 @@ private:
     pw::Node* effectsButton = nullptr;
     float visibleHeight = 800;
     int confirmMode = 0;
+    bool leaving = false;
 };
