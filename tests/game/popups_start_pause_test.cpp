@@ -13,6 +13,7 @@
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
+#include "game/board/Tutorial.h"
 #include "game/data/StoreKeys.h"
 #include "game/screens/kvPauseLayer.h"
 #include "game/screens/kvStartGameLayer.h"
@@ -264,6 +265,58 @@ TEST_F(LevelPopups, APauseWhileTheLastBoardLeavesShowsANewOne) {
     h.stepSeconds(0.6f);
     EXPECT_TRUE(layer->isPaused());
     EXPECT_NE(popupOf(PopupTag::kPause), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The level start popup's own tutorial steps: the gift box on the fifth level, a booster
+// slot on the sixth; each one's accepted touch does what the touched widget does.
+TEST(LevelStartTutorial, TheGiftAndTheSlotStepsActOnThePopup) {
+    Fixture f{std::vector<playtest::Level>(6, plainLevel())};
+    pwtest::Harness h{f.options()};
+    h.host().setAdState(1, 0);  // no video: the gift grants at once
+    struct Case {
+        int level, step;
+    };
+    for (const Case c : {Case{5, 10}, Case{6, 5}}) {
+        SCOPED_TRACE(c.step);
+        GameLayer* layer = c.level == 5 ? f.open(h, c.level, true)
+                                        : dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());
+        ASSERT_NE(layer, nullptr);
+        GameConfig* config = GameConfig::getInst();
+        config->maxLevel = 30;
+        config->currentLevel = c.level - 1;
+        Resource::getInstance()->addGold(1000);
+        layer->restart();
+        auto overlay = [] {
+            return dynamic_cast<Tutorial*>(popupOf(PopupTag::kTutorial));
+        };
+        ASSERT_TRUE(h.stepUntil([&] { return overlay() != nullptr; }, 120));
+        Tutorial* t = overlay();
+        EXPECT_EQ(t->getId(), c.step);
+        auto* popup = dynamic_cast<kvStartGameLayer*>(popupOf(PopupTag::kStartGame));
+        ASSERT_NE(popup, nullptr);
+        // Where the step points, on the popup that has slid in.
+        EXPECT_LT(t->getTutorialPoint().distance(popup->getTutorialPoint(c.step)), 5.f);
+        h.stepSeconds(1.2f);
+        const pw::Rect area = t->getTouchArea();
+        h.tap(pw::Vec2(area.getMidX(), area.getMidY()));
+        h.stepSeconds(0.5f);
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_TRUE(config->getTutorialStatus(c.step));
+        if (c.step == 10) {
+            EXPECT_EQ(popup->getGrantedProp(), popup->getVideoProp());
+        } else {
+            EXPECT_TRUE(popup->getSelectedSlots()[1]);
+        }
+        EXPECT_FALSE(popup->isClosing());  // the player still starts the level
+        popup->startGameCallBack();
+        ASSERT_TRUE(h.stepUntil([] { return popupOf(PopupTag::kStartGame) == nullptr; }, 60));
+        h.step(2);
+        EXPECT_GE(layer->getGameState(), GameLayer::STATE_GOAL_IN);
+    }
 }
 
 }  // namespace
