@@ -107,7 +107,6 @@ bool kvPauseLayer::init() {
     popupkit::onClick(findNode(board, "restartBtn"), [this] { restartCallback(); });
     popupkit::onClick(findNode(board, "menuBtn"), [this] { menuCallback(); });
 
-    // The host may show a native ad beside the board; this game asks for none.
     popupkit::swallowTouches(this);
     return true;
 }
