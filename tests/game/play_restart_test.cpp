@@ -13,6 +13,7 @@
 #include "game/board/GameLayer_goal.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
+#include "game/screens/kvFinishLayer.h"
 #include "game/screens/kvPopupLayer.h"
 #include "tests/game/play_fixture.h"
 
@@ -179,6 +180,40 @@ TEST_F(PlayRestart, ACloseJustAfterAReviveEndsNothing) {
     EXPECT_FALSE(layer->isLevelOver());
     EXPECT_EQ(childrenTagged(PopupTag::kFinish), 0);
     EXPECT_GT(layer->getShotsLeft(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A level played to its end opens one finish popup with the level's result, and the result
+// is in the store by then.
+TEST(PlayToFinish, AWonLevelOpensOneFinishPopupWithItsResultStored) {
+    playtest::Level one;
+    one.grid = playtest::rowsOf(1, 1);
+    one.shots = 3;
+    Fixture f{{one, plainLevel()}};
+    pwtest::Harness h{f.options()};
+    GameLayer* layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    h.tap(pw::Vec2(240, 500));
+    auto* scene = pw::Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(h.stepUntil([&] { return scene->getChildByTag(PopupTag::kFinish) != nullptr; },
+                            60 * 30));
+    auto* popup = dynamic_cast<kvFinishLayer*>(scene->getChildByTag(PopupTag::kFinish));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isWin());
+    EXPECT_EQ(popup->getScore(), GameData::getInstance()->getScore());
+    EXPECT_GE(popup->getStars(), 1);
+    EXPECT_EQ(GameConfig::getInst()->maxLevel, 1);
+    EXPECT_EQ(h.storedInt("star0"), popup->getStars());
+    h.stepSeconds(5);
+    int finishes = 0;
+    for (pw::Node* child : scene->getChildren())
+        finishes += child->getTag() == PopupTag::kFinish;
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(popup->areButtonsShown());
 }
 
 }  // namespace
