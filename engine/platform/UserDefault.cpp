@@ -221,6 +221,9 @@ bool UserDefault::readValue(const char* key, int* value) {
 
 void UserDefault::writeValue(const char* key, int value) {
     if (!upsert_ || !key) return;
+    // A value the store holds already is not written again: every write ends with a disk sync.
+    int stored = 0;
+    if (readValue(key, &stored) && stored == value) return;
     StatementScope scope(upsert_);
     int rc = sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value);

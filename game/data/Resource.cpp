@@ -13,7 +13,20 @@
 
 namespace {
 std::unique_ptr<Resource> gInstance;
+
+// The save file's bytes as they are on disk; empty when it cannot be read.
+std::string savedBytes(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char chunk[512];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
+    std::fclose(f);
+    return bytes;
 }
+}  // namespace
 
 Resource* Resource::getInstance() {
     if (!gInstance) {
@@ -122,7 +135,10 @@ int Resource::setInFile(R_W_FILE_TYPE) {
         for (const TiliBottleData& b : config->tiliBottles)
             bytes += encodeRecord(b.count);
     }
-    return writeFileAtomically(filePath(), bytes.data(), bytes.size()) ? 1 : 0;
+    // The same bytes are not written again: every write ends with a disk sync.
+    const std::string path = filePath();
+    if (savedBytes(path) == bytes) return 1;
+    return writeFileAtomically(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 void Resource::loadSourceNum() {
