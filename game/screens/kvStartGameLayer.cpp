@@ -183,6 +183,11 @@ void kvStartGameLayer::fillBoosterNotes() {
     GameConfig* config = GameConfig::getInst();
     if (!model || !config) return;
     const float step = model->getContentSize().height + 6;
+    // A note wider than its row is shrunk to fit beside the icon.
+    auto fit = [](Node* label, float width) {
+        const float w = label ? label->getContentSize().width * label->getScaleX() : 0;
+        if (w > width) label->setScale(label->getScaleX() * width / w);
+    };
     for (int i = 0; i < kBoosterNotes; ++i) {
         const PropData* prop = config->getPropByIndex(i);
         if (!prop) break;
@@ -195,6 +200,9 @@ void kvStartGameLayer::fillBoosterNotes() {
         playscreen::loadFrame(findNode(row, "icon"), prop->icon + ".png");
         playscreen::setText(findNode(row, "name"), prop->name);
         playscreen::setText(findNode(row, "spec"), prop->spec);
+        const float room = row->getContentSize().width - 92;
+        fit(findNode(row, "name"), room);
+        fit(findNode(row, "spec"), room);
     }
 }
 
