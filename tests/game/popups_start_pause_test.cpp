@@ -179,9 +179,11 @@ TEST_F(LevelPopups, ASlotBuysItsBoosterAndGivesItBack) {
 }
 
 TEST_F(LevelPopups, PausingSendsItsAdFromTheFifthLevelOn) {
+    open();
     for (int maxLevel : {4, 5}) {
         SCOPED_TRACE(maxLevel);
-        open(maxLevel);
+        config()->maxLevel = maxLevel;
+        layer->restart();
         ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
         h.host().clear();
         ASSERT_NE(pauseNow(), nullptr);
