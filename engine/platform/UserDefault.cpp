@@ -201,6 +201,19 @@ bool UserDefault::moveAside() {
     return true;
 }
 
+std::vector<std::pair<std::string, int>> UserDefault::entries() {
+    std::vector<std::pair<std::string, int>> out;
+    if (!db_) return out;
+    int rc = forEachRow(db_, "SELECT key, value FROM entries ORDER BY key", [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return;
+        sqlite3_int64 v = sqlite3_column_int64(row, 1);
+        if (v < INT_MIN || v > INT_MAX) return;
+        out.emplace_back(columnText(row, 0), static_cast<int>(v));
+    });
+    if (rc != SQLITE_OK) log("store: listing the entries failed: %s", sqlite3_errmsg(db_));
+    return out;
+}
+
 bool UserDefault::readValue(const char* key, int* value) {
     if (!select_ || !key) return false;
     StatementScope scope(select_);

@@ -12,4 +12,6 @@ public:
     kvGameLayer* createGameLayer() override;
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
+    pw::Layer* createStartLayer() override;
+    kvPopupLayer* createTiliUI() override;
 };

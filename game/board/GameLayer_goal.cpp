@@ -75,6 +75,15 @@ Node* collectedPicture(int type) {
         data && !data->sp.empty() ? data->sp : playscreen::format("bubble_%d.png", type));
 }
 
+// The goal's picture: its animation, or for a collect goal the collected kind's picture.
+Node* goalPicture(int kind) {
+    if (!hasGoalPicture(kind)) return collectedPicture(kind);
+    const GoalIcon icon = goalIcon(kind);
+    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    playscreen::playMovement(anim, icon.movement);
+    return anim;
+}
+
 const char* bannerTitle(int kind) {
     switch (kind) {
         case kGoalCreatures:
@@ -160,14 +169,7 @@ void GameLayer::loadTargetPic(Node* slot, float size) {
     while (Node* old = parent->getChildByName("targetAnim"))
         old->removeFromParent();
     const int kind = getTargetType();
-    Node* anim = nullptr;
-    if (hasGoalPicture(kind)) {
-        const GoalIcon icon = goalIcon(kind);
-        anim = playscreen::createAnimation(icon.file, icon.name);
-        playscreen::playMovement(anim, icon.movement);
-    } else {
-        anim = collectedPicture(kind);
-    }
+    Node* anim = goalPicture(kind);
     if (!anim) return;
     anim->setPosition(slot->getPosition());
     parent->addChild(anim, 10, "targetAnim");
@@ -191,14 +193,7 @@ Vec2 GameLayer::targetSlotPosition(float lowerBy) {
 
 void GameLayer::flyTargetPic(const Vec2& from, float) {
     const int kind = getTargetType();
-    Node* anim = nullptr;
-    if (hasGoalPicture(kind)) {
-        const GoalIcon icon = goalIcon(kind);
-        anim = playscreen::createAnimation(icon.file, icon.name);
-        playscreen::playMovement(anim, icon.movement);
-    } else {
-        anim = collectedPicture(kind);
-    }
+    Node* anim = goalPicture(kind);
     if (!anim) return;
     if (kind == kGoalWheelHub) anim->setScale(0.56f);
     if (kind == kGoalLadybugs) anim->setScale(0.46f);

@@ -18,6 +18,7 @@
 #include "game/board/GameLayer.h"
 #include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
+#include "game/economy/BuyTiliUI.h"
 #include "game/screens/kvTutorialTarget.h"
 
 using namespace pw;
@@ -240,8 +241,16 @@ void Tutorial::setUpStep(const TutorialData&) {
         return b ? b->type : 0;
     };
     const float h = panelHeight();
+    if (screen == TutorialScreen::StaminaPopup && id == 11) {
+        // The stamina popup's free bottle: drink it.
+        Node* bottle = playscreen::findNode(target, "tiliBottle_2");
+        tutorialPoint = bottle ? playscreen::worldPosition(bottle) : Vec2(240, 400);
+        panelPosition.y = tutorialPoint.y + h;
+        showPanelAfter(0.5f, tutorialPoint, 55, true, true, true);
+        return;
+    }
     if (screen != TutorialScreen::Play || !play) {
-        setUpPopupStep(h);
+        setUpPopupStep();
         return;
     }
     switch (id) {
@@ -310,9 +319,8 @@ void Tutorial::setUpStep(const TutorialData&) {
     }
 }
 
-// The steps over the level start popup (5: a booster slot, 10: the gift box) and over the
-// stamina popup (11: the bottle to drink).
-void Tutorial::setUpPopupStep(float h) {
+// The steps over the level start popup: 5, a booster slot; 10, the gift box.
+void Tutorial::setUpPopupStep() {
     auto* host = dynamic_cast<kvTutorialTarget*>(target);
     switch (id) {
         case 5:
@@ -334,13 +342,6 @@ void Tutorial::setUpPopupStep(float h) {
             setTouchRect(tutorialPoint, 80);
             panelPosition.y = 0.3f * windowHeight();
             showPanelAfter(0.6f, tutorialPoint, 0, false, false, true);
-            break;
-        }
-        case 11: {
-            Node* bottle = playscreen::findNode(target, "tiliBottle_2");
-            tutorialPoint = bottle ? playscreen::worldPosition(bottle) : Vec2();
-            panelPosition.y = tutorialPoint.y + h;
-            showPanelAfter(0.5f, tutorialPoint, 55, true, true, true);
             break;
         }
         default:
@@ -505,12 +506,14 @@ void Tutorial::sentEventToGame(int phase, const Vec2& point) {
                 shootAt(point);
             }
             break;
+        case 11:
+            if (auto* stamina = dynamic_cast<BuyTiliUI*>(target)) stamina->useTiliBtnProc(2);
+            break;
         case 13:
             shootAt(point);
             break;
         case 5:
         case 10:
-        case 11:
             if (auto* host = dynamic_cast<kvTutorialTarget*>(target)) host->onTutorialTouch(id);
             break;
         default:
