@@ -7,11 +7,10 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "game/app/SoundSwitch.h"
 #include "game/app/kvMainControl.h"
-#include "game/app/qzGameSound.h"
 #include "game/board/GameLayer.h"
 #include "game/board/GameLayer_goal.h"
 #include "game/bridge/qzGameAdControl.h"
@@ -23,28 +22,6 @@ using namespace pw;
 using playscreen::findNode;
 
 namespace {
-
-// One sound switch button of the pause popup (the start screen's behave the same): its
-// bright state flips, the switch follows and is stored, and the sound it gates stops or
-// starts.
-void toggleSoundSwitch(Node* button, bool music) {
-    qzGameSound& sound = qzGameSound::getInstance();
-    if (sound.effectSound == 0) popupkit::click();
-    auto* widget = dynamic_cast<ui::Widget*>(button);
-    if (!widget) return;
-    widget->setBright(!widget->isBright());
-    const int value = widget->isBright() ? 0 : 1;
-    int& current = music ? sound.bgSound : sound.effectSound;
-    if (value != current) {
-        current = value;
-        UserDefault::getInstance()->setIntegerForKey(music ? "bgSound" : "effectSound", value);
-    }
-    AudioEngine* audio = AudioEngine::getInstance();
-    if (music && value == 1) audio->stopBackgroundMusic();
-    if (music && value == 0 && !sound.musicPath.empty())
-        audio->playBackgroundMusic(sound.musicPath, true);
-    if (!music && value == 1) audio->stopAllEffects();
-}
 
 void sendAd(EADTYPE type) {
     if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->onAdEvent(type);
@@ -113,9 +90,8 @@ bool kvPauseLayer::init() {
 
 void kvPauseLayer::display() {
     if (confirmMode == 0) {
-        const qzGameSound& sound = qzGameSound::getInstance();
-        if (auto* w = dynamic_cast<ui::Widget*>(effectsButton)) w->setBright(sound.effectSound == 0);
-        if (auto* w = dynamic_cast<ui::Widget*>(musicButton)) w->setBright(sound.bgSound == 0);
+        showSoundSwitch(dynamic_cast<ui::Widget*>(effectsButton), SoundSwitch::Effects);
+        showSoundSwitch(dynamic_cast<ui::Widget*>(musicButton), SoundSwitch::Music);
         if (!board) return;
         const Vec2 home = board->getPosition();
         board->setPosition(home.x, home.y + 400);
@@ -276,9 +252,9 @@ void kvPauseLayer::leaveLevel() {
 }
 
 void kvPauseLayer::bgSoundEvent() {
-    toggleSoundSwitch(musicButton, true);
+    flipSoundSwitch(dynamic_cast<ui::Widget*>(musicButton), SoundSwitch::Music);
 }
 
 void kvPauseLayer::effectEvent() {
-    toggleSoundSwitch(effectsButton, false);
+    flipSoundSwitch(dynamic_cast<ui::Widget*>(effectsButton), SoundSwitch::Effects);
 }

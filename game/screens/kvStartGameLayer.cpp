@@ -338,8 +338,7 @@ void kvStartGameLayer::startGameCallBack() {
     kvMainControl* mc = kvMainControl::getInst();
     GameConfig* config = GameConfig::getInst();
     if (!mc || !config) return;
-    const int cost = mc->getCurTiliRewardTime() >= 1 ? 0 : 5 * config->OneTiliNum;
-    if (!mc->useTili(cost)) {
+    if (!mc->useTili(mc->levelStartTiliCost())) {
         mc->addBuyTiliUI(nullptr, 0);
         return;
     }
