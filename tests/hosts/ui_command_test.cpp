@@ -315,8 +315,24 @@ TEST(UiCommand, TheVideoOptionDecidesWhetherTheFreeBottleComes) {
 
 namespace {
 
-// A shot list that wins level 1 as a new player plays it, its tutorial steps followed.
-const char* const kLevelOneWin = "play:swap,85.5,135.5,60,swap,30.5,147.5,49.5";
+// Resources laid over the game's: two levels of one row of a single colour, which the first
+// shot that reaches the row wins.
+struct EasyLevels {
+    EasyLevels() {
+        std::string row = "{\"gameType\":0,\"star1\":100,\"star2\":200,\"star3\":300,"
+                          "\"shootNumber\":5,\"targetNumber1\":10,\"targetType1\":51,"
+                          "\"targetGrids\":[1,1,1,1,1,1,1,1,1,1],\"stateGrids\":[]}";
+        dir.write("res/config", "{\"level\":[" + row + "," + row + "]}");
+        for (const char* name : {"res/gameconfig_EN", "res/gameconfig_FR"}) {
+            std::string game = pwtest::readFile(std::string(PIPWICK_SOURCE_DIR) + "/" + name);
+            size_t at = game.find("\"TotalLevel\"");
+            game.replace(at, game.find(',', at) - at, "\"TotalLevel\": 2");
+            dir.write(name, game);
+        }
+    }
+    pwtest::TempDir dir;
+};
+const char* const kLevelOneWin = "play:90,90,90,90,90";
 
 int popupCount(const Json::Value& line, int tag) {
     int n = 0;
@@ -329,8 +345,10 @@ int popupCount(const Json::Value& line, int tag) {
 
 TEST(UiCommand, LevelOneWonLeadsThroughItsFinishPopupToTheMapWithLevelTwoOpen) {
     pwtest::TempDir data;
+    EasyLevels levels;
     const std::string script = std::string("tap:puzzleBtn;") + kLevelOneWin + ";wait:3;tap:nextBtn";
-    UiRun r = ui({"--data", data.path(), "--now", kNow, "--script", script});
+    UiRun r = ui({"--data", data.path(), "--res", levels.dir.path(), "--now", kNow, "--script",
+                  script});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 5u);
     const Json::Value& played = r.lines[2];
@@ -347,7 +365,8 @@ TEST(UiCommand, LevelOneWonLeadsThroughItsFinishPopupToTheMapWithLevelTwoOpen) {
     EXPECT_EQ(map["stars"][0], played["finish"]["stars"]);
 
     // The next run on the same data shows the same progress on the map.
-    UiRun again = ui({"--data", data.path(), "--now", kNow, "--script", "tap:puzzleBtn"});
+    UiRun again = ui({"--data", data.path(), "--res", levels.dir.path(), "--now", kNow,
+                      "--script", "tap:puzzleBtn"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.lines[1]["scene"], "map");
     EXPECT_EQ(again.lines[1]["maxLevel"].asInt(), 2);
@@ -355,10 +374,9 @@ TEST(UiCommand, LevelOneWonLeadsThroughItsFinishPopupToTheMapWithLevelTwoOpen) {
 }
 
 TEST(UiCommand, ThePlayStepStopsWhenTheLevelEndsLeavingTheRestOfItsList) {
+    EasyLevels levels;
     std::string script = std::string("tap:puzzleBtn;") + kLevelOneWin;
-    for (int i = 0; i < 20; ++i)
-        script += ",90";
-    UiRun r = ui({"--now", kNow, "--script", script});
+    UiRun r = ui({"--res", levels.dir.path(), "--now", kNow, "--script", script});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(popupCount(r.lines[2], 113), 1);
     EXPECT_TRUE(r.lines[2]["finish"]["won"].asBool());
