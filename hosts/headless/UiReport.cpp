@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -10,8 +11,11 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LevelData.h"
 #include "game/data/Resource.h"
+#include "game/economy/EconomyRules.h"
+#include "game/economy/LuckyWheelUI.h"
 #include "game/economy/TiliStatus.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {
@@ -50,6 +54,32 @@ void writeEconomy(const UiSession&, Json::Value& out) {
     }
     out["props"] = props;
     out["bottles"] = bottles;
+}
+
+// The daily reward and the lucky wheel as the player would find them now, and the two flags
+// the shop changes.
+void writeRewards(const UiSession&, Json::Value& out) {
+    GameConfig* config = GameConfig::getInst();
+    Json::Value daily(Json::objectValue), wheel(Json::objectValue);
+    if (config) {
+        const int64_t now = pw::Clock::now();
+        const economy::DailyRewardCheck check =
+            economy::checkDailyReward(now, config->lastRewardTime, config->lastRewardIndex);
+        daily["nextIndex"] = check.restartCycle ? 0 : config->lastRewardIndex;
+        daily["due"] = check.value != 0;
+        daily["prize7"] = config->seventhDayReward;
+        const bool newDay = economy::isNewWheelDay(now, config->lastSpinTime);
+        wheel["priceIndex"] = newDay ? 1 : config->luckyWheelIndex;
+        wheel["free"] = newDay || config->luckyWheelFree;
+        wheel["lastSpin"] = Json::Int64(config->lastSpinTime);
+        auto* open = dynamic_cast<LuckyWheelUI*>(
+            pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLuckyWheel));
+        wheel["slot"] = open ? open->getDrawnSlot() : -1;
+    }
+    out["daily"] = daily;
+    out["wheel"] = wheel;
+    out["removeAds"] = config && config->hasRemoveAds();
+    out["starterGift"] = config && config->hasStartGift;
 }
 
 void writeProgress(const UiSession&, Json::Value& out) {
@@ -119,6 +149,7 @@ const std::vector<UiField>& uiFields() {
     static const std::vector<UiField> fields = {
         {"scene, popups", writeScene},
         {"gold, stamina, props, bottles", writeEconomy},
+        {"daily, wheel, removeAds, starterGift", writeRewards},
         {"maxLevel, currentLevel, stars", writeProgress},
         {"finish", writeFinish},
         {"store", writeStore},
