@@ -1,10 +1,10 @@
 // Creation and destruction of the play screen. The screen owns its board, its bubble lists
 // and its physics world; the world goes last, after every body in it has been destroyed.
 
-#include "game/board/GameLayer.h"
 #include "game/board/BBWall.h"
 #include "game/board/BoardPhysics.h"
 #include "game/board/Bubble.h"
+#include "game/board/GameLayer.h"
 
 GameLayer* GameLayer::create() {
     return pw::createAutoreleased<GameLayer>();
@@ -19,6 +19,7 @@ GameLayer::~GameLayer() {
         starFlash->release();
         starFlash = nullptr;
     }
+    if (propItemModel) propItemModel->release();
     destroyWorld();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/board/BoardEffects.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
@@ -188,7 +189,13 @@ void GameLayer::clearMap() {
     destroyBubbles(movingList);
     destroyBubbles(landedList);
     destroyBubbles(swallowedList);
+    // Bonus shots still rising leave with their bodies while the world that made them stands.
+    bonusBubbles.clear();
     eraseList.clear();
+    // A tutorial step over this screen goes with the board, without counting as done.
+    if (pw::Node* scene = getParent()) {
+        if (pw::Node* overlay = scene->getChildByTag(PopupTag::kTutorial)) overlay->removeFromParent();
+    }
     // The launcher's two bubbles go too, and with the shots gone nothing is in flight.
     clearLauncher();
     resetFiring();

@@ -11,6 +11,8 @@
 #include "game/economy/kvGiftLayer.h"
 #include "game/economy/kvShopLayer.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvPauseLayer.h"
+#include "game/screens/kvStartGameLayer.h"
 #include "game/screens/kvStartScene.h"
 
 GameConfig* GameMainControl::createConfig() {
@@ -22,6 +24,14 @@ GameConfig* GameMainControl::createConfig() {
 
 kvPopupLayer* GameMainControl::createFinishLayer() {
     return GameFinishLayer::create();
+}
+
+kvPopupLayer* GameMainControl::createStartGameLayer() {
+    return kvStartGameLayer::create();
+}
+
+kvPopupLayer* GameMainControl::createPauseLayer() {
+    return kvPauseLayer::create();
 }
 
 kvGameLayer* GameMainControl::createGameLayer() {

@@ -7,6 +7,8 @@ class GameMainControl : public MainControl {
 public:
     GameConfig* createConfig() override;
     kvPopupLayer* createFinishLayer() override;
+    kvPopupLayer* createStartGameLayer() override;
+    kvPopupLayer* createPauseLayer() override;
     kvGameLayer* createGameLayer() override;
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;

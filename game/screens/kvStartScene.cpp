@@ -15,6 +15,7 @@
 #include "game/app/PlayScreenKit.h"
 #include "game/app/SoundSwitch.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvRatePolicy.h"
 #include "game/app/qzGameSound.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/bridge/qzGamePluginService.h"
@@ -248,8 +249,7 @@ void kvStartScene::shareCallback() {
 
 void kvStartScene::likeCallback() {
     click();
-    if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->onShareEvent(RATE_GAME);
-    if (GameConfig* config = GameConfig::getInst()) config->setRateFlag(true);
+    kvRatePolicy::rate();
 }
 
 void kvStartScene::facebookCallback() {

@@ -7,13 +7,16 @@
 #include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/EconomyRules.h"
 #include "game/data/GameConfig.h"
+#include "game/data/LevelData.h"
 #include "game/data/Resource.h"
 #include "game/economy/LuckyWheelUI.h"
 #include "game/economy/TiliStatus.h"
+#include "game/screens/kvFinishLayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {
@@ -98,6 +101,24 @@ void writeProgress(const UiSession&, Json::Value& out) {
     out["stars"] = stars;
 }
 
+void writeFinish(const UiSession&, Json::Value& out) {
+    pw::Node* scene = pw::Director::getInstance()->getRunningScene();
+    auto* popup =
+        scene ? dynamic_cast<kvFinishLayer*>(scene->getChildByTag(PopupTag::kFinish)) : nullptr;
+    if (!popup || !popup->hasData()) {
+        out["finish"] = Json::Value();
+        return;
+    }
+    GameConfig* config = GameConfig::getInst();
+    const LevelData* level = config ? config->getLevelData(popup->getLevel()) : nullptr;
+    Json::Value finish;
+    finish["won"] = popup->isWin();
+    finish["score"] = popup->getScore();
+    finish["stars"] = popup->getStars();
+    finish["best"] = level ? level->passedScore : 0;
+    out["finish"] = finish;
+}
+
 void writeStore(const UiSession&, Json::Value& out) {
     Json::Value store(Json::objectValue);
     for (const auto& [key, value] : pw::UserDefault::getInstance()->entries())
@@ -131,6 +152,7 @@ const std::vector<UiField>& uiFields() {
         {"gold, stamina, props, bottles", writeEconomy},
         {"daily, wheel, removeAds, starterGift", writeRewards},
         {"maxLevel, currentLevel, stars", writeProgress},
+        {"finish", writeFinish},
         {"store", writeStore},
         {"host", writeHost},
     };

@@ -31,14 +31,16 @@ void setCount(GameConfig& c, int index, int n) {
 
 class Props : public ::testing::Test {
 protected:
-    // Opens the level with every prop unlocked; `before` may change the props first.
+    // Opens the level with every prop unlocked; `before` may change the props while the level
+    // start popup is open (where a free use is granted).
     template <typename Before>
     void start(Before before) {
         layer = f.open(h, 1);
         ASSERT_NE(layer, nullptr);
         config()->maxLevel = 30;
-        before(*config());
         layer->restart();
+        ASSERT_TRUE(h.stepUntil([] { return playtest::startPopup() != nullptr; }, 60));
+        before(*config());
         ASSERT_TRUE(playtest::playUntilPlaying(h, layer)) << layer->getGameState();
     }
     void start() {

@@ -490,6 +490,7 @@ const std::vector<WordPicture>& wordPictures() {
         {"tuichu_replay", {"Replay"}, {"Rejouer"}, 28, 0},
         {"commingsoon", {"Coming soon"}, {"Bientôt"}, 30, 0},
         {"shop_noads", {"NO ADS"}, {"SANS PUB"}, 16, 0},
+        {"zi_best", {"Best"}, {"Record"}, 22, 0},
     };
     return words;
 }
