@@ -25,6 +25,8 @@ namespace ResourcePack {
 
 constexpr uint32_t kPackKeyOffset = 0x2C6E9B57u;
 constexpr unsigned char kPackTailByte = 0xA5;
+/// Largest pack file read (its size is checked before it is read).
+constexpr size_t kMaxPackBytes = size_t{512} << 20;
 /// Largest entry accepted, and largest total of inflated bytes one pack may add.
 constexpr size_t kMaxEntryBytes = 64u << 20;
 constexpr size_t kMaxTotalBytes = 512u << 20;

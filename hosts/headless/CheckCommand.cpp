@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -67,9 +68,13 @@ int checkCommand(const std::vector<std::string>& args) {
     bool packed = isFile(root + "/dat");
     if (packed) {
         files->clearCacheFiles();
-        ResourcePack::LoadResult pack =
-            ResourcePack::load(files->getDataFromFile("dat"), *files);  // under root
-        if (!pack.opened) packProblems.push_back("dat: not a resource pack");
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (!pw::readFileBounded(root + "/dat", ResourcePack::kMaxPackBytes, bytes, &why)) {
+            packProblems.push_back("dat: cannot read: " + why);
+        }
+        ResourcePack::LoadResult pack = ResourcePack::load(std::move(bytes), *files);
+        if (why.empty() && !pack.opened) packProblems.push_back("dat: not a resource pack");
         if (pack.skipped > 0) {
             packProblems.push_back("dat: " + std::to_string(pack.skipped) +
                                    " entries are damaged and would not load");
