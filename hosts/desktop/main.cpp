@@ -1,6 +1,7 @@
 // pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N [--screenshot FILE.png]]
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,17 @@ int usage(const std::string& problem) {
     return 2;
 }
 
+// "WxH", each side at most five digits (so that reading it cannot overflow).
 bool parseSize(const std::string& text, int& w, int& h) {
-    int n = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n%c", &w, &h, &n, &tail) != 2) return false;
-    return n == static_cast<int>(text.size()) && w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
+    size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x > 5 || x + 1 >= text.size() ||
+        text.size() - x - 1 > 5 || text.find_first_not_of("0123456789x") != std::string::npos ||
+        text.find('x', x + 1) != std::string::npos) {
+        return false;
+    }
+    w = std::stoi(text.substr(0, x));
+    h = std::stoi(text.substr(x + 1));
+    return w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
@@ -73,5 +80,10 @@ int main(int argc, char** argv) {
     options.frames = frames ? static_cast<int>(*frames) : 0;
     options.screenshot = cl->get("screenshot");
     options.searchPaths = pipwick::resourceSearchPaths(cl->get("res"));
-    return runDesktop(options);
+    try {
+        return runDesktop(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "pipwick-desktop: out of memory\n");
+        return 1;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace pipwick {
 
@@ -61,7 +62,14 @@ int runPipwick(const std::vector<std::string>& args) {
         return args.empty() ? 2 : 0;
     }
     for (const Command& c : commands()) {
-        if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (args[0] != c.name) continue;
+        try {
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        } catch (const std::bad_alloc&) {
+            // Whatever asked for the memory gave up; say so instead of aborting.
+            std::fprintf(stderr, "pipwick %s: out of memory\n", c.name);
+            return 1;
+        }
     }
     std::fprintf(stderr, "pipwick: unknown command '%s' (see pipwick --help)\n", args[0].c_str());
     return 2;
