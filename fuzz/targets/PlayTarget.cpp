@@ -1,0 +1,76 @@
+// The fuzz target that plays: a fuzzed level record is laid out on the play screen and a few
+// shots are fired into it, with the physics, matching, falling and scoring that follow.
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/targets/EntryPoints.h"
+#include "fuzz/targets/FuzzRuntime.h"
+#include "game/bridge/qzGameRecordingHost.h"
+#include "game/data/GameConfig.h"
+#include "game/data/JsonRead.h"
+#include "game/data/LevelData.h"
+#include "hosts/headless/GameBoot.h"
+#include "hosts/headless/SimPlayer.h"
+
+namespace fuzz {
+
+namespace {
+
+// Folders with the game's resources: $PIPWICK_FUZZ_RES (separated by ':') when set, else
+// those a build of the driver finds.
+std::vector<std::string> searchPaths() {
+    const char* given = std::getenv("PIPWICK_FUZZ_RES");
+    if (!given || !*given) return pipwick::resourceSearchPaths("");
+    std::vector<std::string> paths;
+    std::stringstream in(given);
+    for (std::string p; std::getline(in, p, ':');) {
+        if (!p.empty()) paths.push_back(p);
+    }
+    return paths;
+}
+
+// The game, booted once for the whole run and taken down at exit.
+pipwick::HeadlessGame* game() {
+    static std::unique_ptr<pipwick::HeadlessGame> instance;
+    if (!instance) {
+        pipwick::HeadlessGame::Options options;
+        options.searchPaths = searchPaths();
+        instance = std::make_unique<pipwick::HeadlessGame>(options);
+        std::atexit([] { instance.reset(); });
+        if (!instance->booted() || !pipwick::finishLoading(600)) std::abort();
+    }
+    return instance.get();
+}
+
+}  // namespace
+
+int playedLevel(const uint8_t* data, size_t size) {
+    prepareRuntime();
+    pipwick::HeadlessGame* g = game();
+    GameConfig* config = GameConfig::getInst();
+    Json::Value record;
+    if (!config || config->levels.empty() ||
+        !jsonread::parse(std::string(reinterpret_cast<const char*>(data), size), record) ||
+        !record.isObject()) {
+        return 0;
+    }
+    config->levels[0] = LevelData::fromJson(0, record, config->col);
+    for (TutorialData& t : config->tutorials)
+        t.done = true;
+    std::string error;
+    if (!pipwick::enterLevel(1, error)) return 0;
+    pipwick::SimOptions options;
+    pipwick::parseShotList("90,60,swap,120,75", options.shots, error);
+    options.maxFrames = 900;
+    options.skipTutorial = true;
+    pipwick::SimResult result;
+    pipwick::playLevel(options, g->host(), result, error);
+    g->host().clear();  // the messages of one run only: a long run must not pile them up
+    return 0;
+}
+
+}  // namespace fuzz
