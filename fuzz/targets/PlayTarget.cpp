@@ -1,5 +1,6 @@
-// The fuzz target that plays: a fuzzed level record is laid out on the play screen and a few
-// shots are fired into it, with the physics, matching, falling and scoring that follow.
+// The fuzz target that plays: a fuzzed level record is laid out on the play screen, a few
+// shots are fired into it (with the physics, matching, falling and scoring that follow) and
+// the screen is left again.
 
 #include <cstdlib>
 #include <memory>
@@ -7,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "fuzz/targets/EntryPoints.h"
 #include "fuzz/targets/FuzzRuntime.h"
+#include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
@@ -58,6 +61,9 @@ int playedLevel(const uint8_t* data, size_t size) {
         !record.isObject()) {
         return 0;
     }
+    // The same input plays the same way whatever ran before it.
+    pw::seedGameRandom(1);
+    pw::EffectRandom::getInstance().seed(1);
     config->levels[0] = LevelData::fromJson(0, record, config->col);
     for (TutorialData& t : config->tutorials)
         t.done = true;
@@ -69,6 +75,9 @@ int playedLevel(const uint8_t* data, size_t size) {
     options.skipTutorial = true;
     pipwick::SimResult result;
     pipwick::playLevel(options, g->host(), result, error);
+    // Leaving the level takes the play screen down with whatever is still moving on it.
+    kvMainControl::getInst()->toStartScene();
+    g->step(2);
     g->host().clear();  // the messages of one run only: a long run must not pile them up
     return 0;
 }
