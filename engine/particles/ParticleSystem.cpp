@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/base/CacheRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
@@ -134,19 +135,42 @@ bool ParticleSystem::parsePlist(const std::string& text, const std::string& name
     return true;
 }
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    ParticleConfig config;
+namespace {
+
+std::map<std::string, std::shared_ptr<const ParticleConfig>>& configCache() {
+    static std::map<std::string, std::shared_ptr<const ParticleConfig>> cache;
+    static const bool registered = (registerCache(&ParticleConfigCache::clear), true);
+    (void)registered;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const ParticleConfig> ParticleConfigCache::get(const std::string& plistFile) {
+    auto& cache = configCache();
+    auto it = cache.find(plistFile);
+    if (it != cache.end()) return it->second;
     std::string text = FileUtils::getInstance()->getStringFromFile(plistFile);
-    bool ok = false;
     if (text.empty()) {
         log("particle file '%s' not found", plistFile.c_str());
-    } else {
-        ok = parsePlist(text, plistFile, &config);
+        return nullptr;
     }
+    auto config = std::make_shared<ParticleConfig>();
+    if (!ParticleSystem::parsePlist(text, plistFile, config.get())) return nullptr;
+    cache[plistFile] = config;
+    return config;
+}
+
+void ParticleConfigCache::clear() {
+    configCache().clear();
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    std::shared_ptr<const ParticleConfig> config = ParticleConfigCache::get(plistFile);
     auto* ps = new ParticleSystem();
     ps->file_ = plistFile;
-    ps->initWithConfig(config);
-    if (!ok) ps->active_ = false;  // empty: finished at once
+    ps->initWithConfig(config ? *config : ParticleConfig());
+    if (!config) ps->active_ = false;  // empty: finished at once
     ps->autorelease();
     return ps;
 }

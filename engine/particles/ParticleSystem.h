@@ -37,6 +37,16 @@ struct ParticleConfig {
     std::string textureName;
 };
 
+/// Particle definitions by file name, read and parsed once: effects that start on every pop
+/// must not parse their file again each time. Cleared with the runtime's other caches.
+class ParticleConfigCache {
+public:
+    /// The parsed definition, or nullptr (and a log line, every time) for a missing or
+    /// unusable file.
+    static std::shared_ptr<const ParticleConfig> get(const std::string& plistFile);
+    static void clear();
+};
+
 class ParticleSystem : public Node {
 public:
     enum class PositionType { FREE, RELATIVE, GROUPED };

@@ -157,8 +157,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name, size_t limit) const {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
+    if (const std::vector<unsigned char>* bytes = cachedBytes(name)) return *bytes;
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
     std::vector<unsigned char> bytes;
@@ -186,13 +185,31 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 void FileUtils::setCacheFileData(const std::string& name, std::vector<unsigned char> bytes) {
-    cache_[name] = std::move(bytes);
+    cache_[name] = CacheEntry{std::move(bytes), nullptr};
+}
+
+void FileUtils::setCacheFileLoader(const std::string& name, CacheFileLoader loader) {
+    cache_[name] = CacheEntry{{}, std::move(loader)};
 }
 
 std::vector<unsigned char> FileUtils::getCacheFileData(const std::string& name) const {
+    const std::vector<unsigned char>* bytes = cachedBytes(name);
+    return bytes ? *bytes : std::vector<unsigned char>();
+}
+
+const std::vector<unsigned char>* FileUtils::cachedBytes(const std::string& name) const {
     auto it = cache_.find(name);
-    if (it == cache_.end()) return {};
-    return it->second;
+    if (it == cache_.end()) return nullptr;
+    CacheEntry& entry = it->second;
+    if (entry.loader) {
+        CacheFileLoader loader = std::move(entry.loader);
+        entry.loader = nullptr;
+        if (!loader(entry.bytes)) {
+            cache_.erase(it);
+            return nullptr;
+        }
+    }
+    return &entry.bytes;
 }
 
 }  // namespace pw

@@ -3,6 +3,7 @@
 // writable directory, and the in-memory table through which a resource pack serves files
 // before the loose ones.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,18 +42,33 @@ public:
     void setWritablePath(const std::string& path);
 
     // The cached table (filled from the resource pack at launch).
+    /// Produces an entry's bytes when it is first asked for; false when they cannot be had
+    /// (the entry then leaves the table, as if it had never been in it).
+    using CacheFileLoader = std::function<bool(std::vector<unsigned char>& bytes)>;
     void setCacheFileData(const std::string& name, std::vector<unsigned char> bytes);
+    /// An entry whose bytes are made by `loader` on its first use.
+    void setCacheFileLoader(const std::string& name, CacheFileLoader loader);
     void clearCacheFiles() { cache_.clear(); }
-    bool isCacheFile(const std::string& name) const { return cache_.count(name) != 0; }
+    /// Whether the table serves `name` (a deferred entry is made ready to know).
+    bool isCacheFile(const std::string& name) const { return cachedBytes(name) != nullptr; }
     /// The cached bytes, or empty bytes when the table has no such name.
     std::vector<unsigned char> getCacheFileData(const std::string& name) const;
+    /// Entries in the table, deferred ones included.
     size_t cacheFileCount() const { return cache_.size(); }
 
 private:
+    struct CacheEntry {
+        std::vector<unsigned char> bytes;
+        CacheFileLoader loader;  // set while the bytes are still to be made
+    };
     FileUtils();
+    /// The entry's bytes, made first when deferred; nullptr when the table has no such name.
+    const std::vector<unsigned char>* cachedBytes(const std::string& name) const;
+
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
-    std::unordered_map<std::string, std::vector<unsigned char>> cache_;
+    // Deferred entries are made on first use, also through const look-ups.
+    mutable std::unordered_map<std::string, CacheEntry> cache_;
 };
 
 /// Reads the regular file at `path` when it holds at most `limit` bytes: the size is checked

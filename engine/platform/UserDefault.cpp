@@ -347,6 +347,9 @@ bool UserDefault::hasKey(const char* key) {
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
     if (!key) return;
+    // A value the store holds already is not written again: every write ends with a disk sync.
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && !pending_) return;
     values_[key] = value;
     if (!db_) return;
     int rc = pending_ ? writeAllToFile() : writeToFile(key, &value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/CacheRegistry.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -179,6 +180,7 @@ void Director::reset() {
     eventDispatcher_->removeAllEventListeners();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     BMFontCache::clear();
+    clearRegisteredCaches();
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::getInstance().drain();
     paused_ = false;

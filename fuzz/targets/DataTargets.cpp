@@ -89,7 +89,10 @@ int resourcePack(const uint8_t* data, size_t size) {
     ResourcePack::scramble(pack);
     pw::FileUtils* files = pw::FileUtils::getInstance();
     ResourcePack::load(std::move(pack), *files);
+    // Entries inflate when first read: read the names the seeds hold.
     for (const char* name : kConfigFiles)
+        files->getDataFromFile(name);
+    for (const char* name : {"res/ui/tutorialLayer.ExportJson", "res/small"})
         files->getDataFromFile(name);
     files->clearCacheFiles();
     return 0;

@@ -98,6 +98,8 @@ public:
     /// Empties the erase list, then appends every occupied key.
     void getAllBublle(std::vector<int>& list);
     int getBubblesNumber(int filter);
+    /// Whether any cell passes the filter (stops at the first one).
+    bool hasBubble(int filter);
     /// A random passing key (the game's generator), or -1 when none passes.
     int getRandomBubbleKey(int filter);
     /// Removes the listed keys whose cells pass the filter.
@@ -358,6 +360,13 @@ public:
     void shootIn(bubble* shot);
     /// Steps the world and lets shots that left the screen go.
     void updateMoveBubble(float dt);
+    /// Each field bubble's frame: its drawn position follows its body, its views follow it.
+    void updateFieldBubbles(float dt);
+    /// The first key of the rows that updateFieldBubbles visits during play.
+    int firstLiveKey() const;
+    /// How far beyond the field's rectangle a bubble's views are kept in place every frame:
+    /// more than a screen, so that anything farther is out of sight.
+    static constexpr float kOutOfReach = 800.f;
     /// The shot's share of the frame: pops what it passed through, removes swallowed shots,
     /// seats landed ones and hands them to the matching step.
     void updateLandedBubble(float dt = 0);
@@ -453,6 +462,8 @@ public:
     void loadAllLittleCat();
     void updateLittleCats(float dt);
     void updateEmptyStars(float dt);
+    /// The pins of the top-row goal over the top cells still to clear.
+    void updateTopRowPins();
     const std::vector<LittleCatPtr>& getLittleCats() const { return littleCats; }
     emptyStar* getTopRowMarker(int column) const;
     void show10BubbleLeft(int unused);

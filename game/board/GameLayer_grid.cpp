@@ -183,6 +183,13 @@ int GameLayer::getBubblesNumber(int filter) {
     return n;
 }
 
+bool GameLayer::hasBubble(int filter) {
+    for (int key = 0; key < getCellCount(); ++key) {
+        if (checkState(bubbleMap[key]->type, 0, filter)) return true;
+    }
+    return false;
+}
+
 int GameLayer::getRandomBubbleKey(int filter) {
     int n = getBubblesNumber(filter);
     if (n <= 0) return -1;

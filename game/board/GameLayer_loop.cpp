@@ -42,9 +42,7 @@ void GameLayer::update(float dt) {
     if (!goOn || finished) return;
     updateMoveBubble(dt);
     drawLine(dt);
-    for (bubble* b : bubbleMap) {
-        if (b) b->update(dt);
-    }
+    updateFieldBubbles(dt);
     updateLandedBubble(dt);
     updateStarsLoadingbar(dt);
     updateEmptyStars(dt);
@@ -52,6 +50,43 @@ void GameLayer::update(float dt) {
     updateFireworks(dt);
     updateAnchorBB(dt);
     noteState();
+}
+
+// A tall level's rows out of reach of the field are left alone. During the board entry the
+// entry itself has put every view within reach in place (no field bubble has a body until the
+// entry ends). During play a bubble far above the field has no body either (bodies are given on
+// the field only, and taken away from bubbles that the field's moves carry out of it), so its
+// frame would only copy its home position to its views; they catch up when its row comes within
+// reach again and stand out of sight until then. Wheel levels, and the states around the entry
+// and the finish, visit every bubble.
+void GameLayer::updateFieldBubbles(float dt) {
+    int first = 0;
+    if (playMode != 1) {
+        if (gameState == STATE_BOARD_IN) return;
+        if (gameState == STATE_PLAY || gameState == STATE_TUTORIAL) first = firstLiveKey();
+    }
+    for (size_t key = static_cast<size_t>(first); key < bubbleMap.size(); ++key) {
+        if (bubble* b = bubbleMap[key]) b->update(dt);
+    }
+}
+
+int GameLayer::firstLiveKey() const {
+    if (mapCols <= 0) return 0;
+    const float limit = mapRect.getMaxY() + kOutOfReach;
+    // Rows stand one below the other, so the rows out of reach are the first ones: find the
+    // first row within reach by halving.
+    int lo = 0, hi = static_cast<int>(bubbleMap.size()) / mapCols;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        const bubble* b = bubbleMap[static_cast<size_t>(mid * mapCols)];
+        if (!b) return 0;  // a board being rebuilt: visit everything
+        if (b->homePosition.y > limit) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo * mapCols;
 }
 
 void GameLayer::noteState() {
@@ -159,7 +194,7 @@ void GameLayer::updateGamePlay(float dt, int command) {
     if (shotClockRunning) playTime += dt;
     moveDownBubbleMap(dt, command);
 
-    if (getBubblesNumber(FILTER_OCCUPIED) == 0) {
+    if (!hasBubble(FILTER_OCCUPIED)) {
         gameState = STATE_WIN;
         stateTimer = 0;
         return;

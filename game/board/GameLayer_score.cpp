@@ -121,7 +121,9 @@ void GameLayer::updateStarsLoadingbar(float dt) {
         lightAstar(starsLit);
         ++starsLit;
     }
-    playscreen::setPercent(playscreen::findNode(this, "scoreloadingbar"),
+    // Looked up once: a search by name walks every bubble sprite of the screen.
+    if (!starBar) starBar = playscreen::findNode(this, "scoreloadingbar");
+    playscreen::setPercent(starBar,
                            float(GameData::starBarPercent(score, l.star1, l.star2, l.star3)));
 }
 

@@ -2,6 +2,7 @@
 // play it creeps down toward the line and backs off when the bubbles come too close; at the
 // start of a level it scrolls up into place. Bubbles far above the screen carry no body.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Sprite.h"
@@ -27,10 +28,19 @@ float bubbleRadius() {
     return config ? config->getBubbleRadius() : 0.f;
 }
 
-// The home y of the lowest occupied cell, or nothing for an empty board.
-bool lowestOccupiedY(const std::vector<bubble*>& map, float& y) {
+// The home y of the lowest occupied cell, or nothing for an empty board. Rows stand one below
+// the other, so the lowest occupied cell is in the last row that holds one: only that row and
+// the one above it are looked at, from the last cell backwards.
+bool lowestOccupiedY(const std::vector<bubble*>& map, int cols, float& y) {
+    if (cols <= 0) return false;
+    int last = static_cast<int>(map.size()) - 1;
+    while (last >= 0 && (!map[size_t(last)] || map[size_t(last)]->type <= BubbleType::EMPTY))
+        --last;
+    if (last < 0) return false;
+    int from = std::max(0, (last / cols - 1) * cols);
     bool found = false;
-    for (const bubble* b : map) {
+    for (int key = from; key <= last; ++key) {
+        const bubble* b = map[size_t(key)];
         if (!b || b->type <= BubbleType::EMPTY) continue;
         if (!found || b->homePosition.y < y) y = b->homePosition.y;
         found = true;
@@ -53,7 +63,7 @@ int GameLayer::checkDeadLine() {
     if (shotsLeft < 1) return 0;
 
     float lowest = 0;
-    float d = lowestOccupiedY(bubbleMap, lowest) ? lowest - kDeadLineY : 8000.f;
+    float d = lowestOccupiedY(bubbleMap, mapCols, lowest) ? lowest - kDeadLineY : 8000.f;
     float r = bubbleRadius();
     if (d < 4.5f * r) return 1;
     if (topLineNode && topLineNode->getPositionY() < mapRect.getMaxY() - 79) return 4;
@@ -146,7 +156,7 @@ bool GameLayer::moveUpBubbleMap(float dt) {
     if (playMode == 1) return true;
 
     float lowest = 0;
-    bool any = lowestOccupiedY(bubbleMap, lowest);
+    bool any = lowestOccupiedY(bubbleMap, mapCols, lowest);
     // The entry ends once the lowest bubble stands clear of the dead line, whatever the
     // number of rows: a short level simply gets there sooner (or is there from the start).
     if (!any || lowest - kDeadLineY > kEntryClearance) {
@@ -168,18 +178,21 @@ bool GameLayer::moveUpBubbleMap(float dt) {
     float dy = step / PIXEL_METER_RADIO;
     if (topLineNode) topLineNode->setPositionY(topLineNode->getPositionY() + dy);
     fieldScrollSpeed = kEntrySpeed;
+    // Views follow only within reach of the field: a tall level's other rows are out of sight,
+    // and every view is put in place when the entry ends.
+    const float lowestInReach = mapRect.getMinY() - kOutOfReach;
+    const float highestInReach = mapRect.getMaxY() + kOutOfReach;
     for (bubble* b : bubbleMap) {
         if (!b) continue;
         b->homePosition.y += dy;
         b->drawPosition = b->homePosition;
         if (b->type <= BubbleType::EMPTY) continue;
-        if (b->sprite) {
-            b->sprite->setLocalZOrder(20);
-            b->sprite->setPosition(b->drawPosition);
-        }
         if (b->physicsBody) {
             b->physicsBody->SetTransform(toMeters(b->homePosition), b->physicsBody->GetAngle());
         }
+        if (b->homePosition.y < lowestInReach || b->homePosition.y > highestInReach) continue;
+        if (b->sprite && b->sprite->getLocalZOrder() != 20) b->sprite->setLocalZOrder(20);
+        b->update(dt);
     }
     return false;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 std::unique_ptr<Resource> gInstance;
-}
+}  // namespace
 
 Resource* Resource::getInstance() {
     if (!gInstance) {
@@ -188,7 +188,11 @@ int Resource::setInFile(R_W_FILE_TYPE) {
         for (const TiliBottleData& b : config->tiliBottles)
             bytes += encodeRecord(b.count);
     }
-    return writeFileAtomically(filePath(), bytes.data(), bytes.size()) ? 1 : 0;
+    // The same bytes are not written again: every write ends with a disk sync.
+    const std::string path = filePath();
+    std::string onDisk;
+    if (readBytes(onDisk) && onDisk == bytes) return 1;
+    return writeFileAtomically(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 void Resource::loadSourceNum() {

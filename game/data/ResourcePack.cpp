@@ -4,9 +4,15 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -17,12 +23,29 @@ namespace ResourcePack {
 
 namespace {
 
-// A byte buffer seen by minizip as a file: reads, writes (growing the buffer), seeks.
+// Undoes the scramble on `n` bytes that stood at `offset` of a pack of `total` bytes.
+void unscrambleRange(unsigned char* bytes, uint64_t offset, size_t n, uint64_t total) {
+    const uint32_t key = static_cast<uint32_t>(total) - kPackKeyOffset;
+    const uint64_t wordBytes = total / 4 * 4;
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t at = offset + i;
+        if (at < wordBytes) {
+            uint32_t k = key + static_cast<uint32_t>(at / 4);
+            bytes[i] ^= static_cast<unsigned char>(k >> (8 * (at % 4)));
+        } else {
+            bytes[i] ^= kPackTailByte;
+        }
+    }
+}
+
+// A byte buffer seen by minizip as a file: reads, writes (growing the buffer), seeks. A
+// scrambled buffer (a pack as it is stored) reads as the archive it holds.
 struct MemoryFile {
     std::vector<unsigned char>* bytes;  // the buffer written to (null when read-only)
     const unsigned char* data;
     uint64_t size;
     uint64_t pos = 0;
+    bool scrambled = false;
 };
 
 voidpf ZCALLBACK memOpen(voidpf opaque, const void*, int) {
@@ -34,6 +57,7 @@ uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
     if (f->pos >= f->size) return 0;
     uint64_t n = std::min<uint64_t>(size, f->size - f->pos);
     std::memcpy(buf, f->data + f->pos, n);
+    if (f->scrambled) unscrambleRange(static_cast<unsigned char*>(buf), f->pos, n, f->size);
     f->pos += n;
     return static_cast<uLong>(n);
 }
@@ -95,21 +119,23 @@ zlib_filefunc64_def memoryFunctions(MemoryFile* file) {
 }
 
 // Reads the current entry into `out`; false when it is not exactly `stated` bytes with a good
-// checksum. `archive` is the whole unscrambled archive: a stored entry is copied straight out
-// of it (minizip would copy it a byte at a time) after the same checks.
-bool readCurrentEntry(unzFile zip, const unz_file_info64& info,
-                      const std::vector<unsigned char>& archive, std::vector<unsigned char>& out) {
+// checksum. `archive` is the whole archive: a stored entry is copied straight out of it
+// (minizip would copy it a byte at a time) and gets the same checks.
+bool readCurrentEntry(unzFile zip, const unz_file_info64& info, const MemoryFile& archive,
+                      std::vector<unsigned char>& out) {
     // Opening compares the entry's local header with the directory's record.
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     const uint64_t stated = info.uncompressed_size;
     if (info.compression_method == 0 && !(info.flag & 1)) {
         uint64_t at = unzGetCurrentFileZStreamPos64(zip);
         bool ok =
-            info.compressed_size == stated && at <= archive.size() && stated <= archive.size() - at;
+            info.compressed_size == stated && at <= archive.size && stated <= archive.size - at;
         if (ok) {
-            const unsigned char* data = archive.data() + at;
-            ok = crc32_z(0, data, static_cast<size_t>(stated)) == info.crc;
-            if (ok) out.assign(data, data + stated);
+            const unsigned char* data = archive.data + at;
+            out.assign(data, data + stated);
+            if (archive.scrambled) unscrambleRange(out.data(), at, out.size(), archive.size);
+            ok = crc32_z(0, out.data(), out.size()) == info.crc;
+            if (!ok) out.clear();
         }
         unzCloseCurrentFile(zip);
         return ok;
@@ -178,16 +204,49 @@ void scramble(std::vector<unsigned char>& bytes) {
         bytes[i] ^= kPackTailByte;
 }
 
-LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
+namespace {
+
+// A pack's bytes, as stored (scrambled), and who keeps them: a buffer or a mapped file.
+struct PackBytes {
+    std::shared_ptr<const void> owner;
+    const unsigned char* data = nullptr;
+    uint64_t size = 0;
+};
+
+// The archive open for reading, shared by the table's deferred entries: it lives as long as
+// one of them is still to be read.
+struct OpenArchive {
+    PackBytes pack;
+    MemoryFile file{nullptr, nullptr, 0};
+    zlib_filefunc64_def functions{};
+    unzFile zip = nullptr;
+
+    explicit OpenArchive(PackBytes bytes) : pack(std::move(bytes)) {
+        file = MemoryFile{nullptr, pack.data, pack.size, 0, true};
+        functions = memoryFunctions(&file);
+        zip = unzOpen2_64(&file, &functions);
+    }
+    ~OpenArchive() {
+        if (zip) unzClose(zip);
+    }
+    OpenArchive(const OpenArchive&) = delete;
+    OpenArchive& operator=(const OpenArchive&) = delete;
+
+    // Reads the entry at `pos` with every check of readCurrentEntry.
+    bool read(const unz64_file_pos& pos, const unz_file_info64& info,
+              std::vector<unsigned char>& out) {
+        unz64_file_pos at = pos;
+        return unzGoToFilePos64(zip, &at) == UNZ_OK && readCurrentEntry(zip, info, file, out);
+    }
+};
+
+// Lists the entries of `pack` in `files`' table, each read from the archive on first use.
+LoadResult listEntries(PackBytes pack, pw::FileUtils& files) {
     LoadResult result;
-    std::vector<unsigned char>& plain = pack;  // unscrambled in place
-    scramble(plain);
-    MemoryFile file{nullptr, plain.data(), plain.size()};
-    zlib_filefunc64_def functions = memoryFunctions(&file);
-    unzFile zip = unzOpen2_64(&file, &functions);
+    auto archive = std::make_shared<OpenArchive>(std::move(pack));
+    unzFile zip = archive->zip;
     if (!zip) return result;
     result.opened = true;
-
     size_t total = 0;
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
         unz_file_info64 info;
@@ -200,20 +259,49 @@ LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
             break;
         }
         if (name.empty() || name.back() == '/') continue;  // folder entries hold no file
-        std::vector<unsigned char> bytes;
+        unz64_file_pos pos;
         if (info.uncompressed_size > kMaxEntryBytes ||
             info.uncompressed_size > kMaxTotalBytes - total ||
-            !readCurrentEntry(zip, info, plain, bytes)) {
+            unzGetFilePos64(zip, &pos) != UNZ_OK) {
             pw::log("resource pack: entry '%s' skipped", name.c_str());
             ++result.skipped;
             continue;
         }
-        total += bytes.size();
-        files.setCacheFileData(name, std::move(bytes));
+        total += static_cast<size_t>(info.uncompressed_size);
+        // Inflated and checked on first use: entries a run never reads cost nothing.
+        files.setCacheFileLoader(name, [archive, pos, info, name](std::vector<unsigned char>& out) {
+            if (archive->read(pos, info, out)) return true;
+            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            return false;
+        });
         ++result.loaded;
     }
-    unzClose(zip);
     return result;
+}
+
+}  // namespace
+
+LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files) {
+    auto owned = std::make_shared<const std::vector<unsigned char>>(std::move(pack));
+    return listEntries(PackBytes{owned, owned->data(), owned->size()}, files);
+}
+
+LoadResult loadFile(const std::string& path, pw::FileUtils& files) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= kMaxPackBytes) {
+        mapped = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    if (mapped == MAP_FAILED) return {};
+    const size_t size = static_cast<size_t>(st.st_size);
+    // The mapping is read as entries are first used, and goes with the last deferred entry.
+    std::shared_ptr<const void> owner(
+        mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+    return listEntries(PackBytes{owner, static_cast<const unsigned char*>(mapped), size}, files);
 }
 
 std::vector<unsigned char> buildFromEntries(
@@ -312,9 +400,7 @@ bool initCacheFile(bool load) {
     }
     std::string path = files->fullPathForFilename("dat");
     if (path.empty()) return false;
-    std::vector<unsigned char> pack = files->getDataFromFile(path, ResourcePack::kMaxPackBytes);
-    if (pack.empty()) return false;
-    ResourcePack::LoadResult r = ResourcePack::load(std::move(pack), *files);
+    ResourcePack::LoadResult r = ResourcePack::loadFile(path, *files);
     pw::log("resource pack: %d entries loaded, %d skipped", r.loaded, r.skipped);
     return r.opened;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // The resource pack "dat": a zip archive of resource files whose bytes are scrambled. At
-// launch its entries are inflated into the file utilities' cached table, which serves them
-// before the loose files.
+// launch its entries are listed in the file utilities' cached table, which serves them before
+// the loose files; each entry is inflated when it is first read.
 //
 // Scramble (its own inverse): for a pack of n bytes, the first 4*floor(n/4) bytes are
 // little-endian 32-bit words, word i XORed with (n - kPackKeyOffset + i) mod 2^32; each of the
 // last n mod 4 bytes is XORed with kPackTailByte.
 //
 // Loading distrusts the archive: an entry's stated size is capped before anything is
-// allocated, every entry is read to its end and must yield exactly its stated size with a
-// good checksum, and the table as a whole is capped. A bad entry is skipped; the sound ones
-// load.
+// allocated, and the table as a whole is capped; every entry is read to its end when first
+// used and must yield exactly its stated size with a good checksum. A bad entry is skipped
+// (then, it leaves the table); the sound ones load.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +25,11 @@ namespace ResourcePack {
 
 constexpr uint32_t kPackKeyOffset = 0x2C6E9B57u;
 constexpr unsigned char kPackTailByte = 0xA5;
-/// Largest pack file read (its size is checked before it is read).
-constexpr size_t kMaxPackBytes = size_t{512} << 20;
 /// Largest entry accepted, and largest total of inflated bytes one pack may add.
 constexpr size_t kMaxEntryBytes = 64u << 20;
 constexpr size_t kMaxTotalBytes = 512u << 20;
+/// Largest pack file opened.
+constexpr uint64_t kMaxPackBytes = 512u << 20;
 
 /// Applies the scramble to `bytes` in place.
 void scramble(std::vector<unsigned char>& bytes);
@@ -37,12 +37,16 @@ void scramble(std::vector<unsigned char>& bytes);
 struct LoadResult {
     bool opened = false;  // the unscrambled bytes opened as an archive
     int loaded = 0;       // entries put into the table
-    int skipped = 0;      // entries refused (too large, wrong size, bad checksum, unreadable)
+    int skipped = 0;      // entries refused at once (stated sizes over the caps, unreadable)
 };
 
-/// Unscrambles `pack` (taken over: pass it moved to save a copy) and stores every sound entry
-/// in `files`' cached table.
+/// Takes `pack` over (pass it moved to save a copy) and lists every entry whose
+/// stated size is acceptable in `files`' cached table, to be inflated and checked when first
+/// read (wrong size, bad checksum or unreadable data: skipped then).
 LoadResult load(std::vector<unsigned char> pack, pw::FileUtils& files);
+/// The same for the pack file at `path`, mapped rather than read: only the parts of it that
+/// the entries read are ever brought in. Nothing opens for a missing, empty or oversized file.
+LoadResult loadFile(const std::string& path, pw::FileUtils& files);
 
 /// A scrambled pack of every regular file under `folder`, each named by the folder's own
 /// name followed by its path inside it ("res/config" for the file config of a folder res).

@@ -120,6 +120,22 @@ TEST_F(UserDefaultTest, ValuesSurviveReopen) {
     }
 }
 
+// Every write ends with a disk sync: a value the store holds already is not written again.
+TEST_F(UserDefaultTest, OnlyChangedValuesAreWritten) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("kept", 3);
+    store->setBoolForKey("flag", true);
+    const std::string log = dir_.file("UserDefault.sqlite-wal");
+    auto logSize = [&] { return std::filesystem::file_size(log); };
+    const auto before = logSize();
+    store->setIntegerForKey("kept", 3);
+    store->setBoolForKey("flag", true);
+    EXPECT_EQ(logSize(), before);
+    store->setIntegerForKey("kept", 4);
+    EXPECT_GT(logSize(), before);
+    EXPECT_EQ(reopen()->getIntegerForKey("kept"), 4);
+}
+
 TEST_F(UserDefaultTest, MissingKeysGiveTheirDefaults) {
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey("deleted", 3);

@@ -178,7 +178,7 @@ TEST_F(Pack, ALaterEntryOfTheSameNameReplacesTheEarlier) {
 }
 
 // A crafted entry between two sound ones: the sound ones load, the crafted one is refused,
-// whether it is deflated or stored.
+// whether it is deflated or stored, and leaves the table.
 TEST_F(Pack, CraftedEntriesAreSkipped) {
     const Bytes good(3000, 'g');
     Bytes big;  // inflates to far more than a lying header admits
@@ -226,9 +226,11 @@ TEST_F(Pack, CraftedEntriesAreSkipped) {
             patch(zip, "res/bad", c.centralOnly ? -1 : c.field[0], c.field[1], c.change);
             ResourcePack::LoadResult r = ResourcePack::load(unscrambled(zip), *files);
             EXPECT_TRUE(r.opened);
-            EXPECT_EQ(r.loaded, 2);
-            EXPECT_EQ(r.skipped, 1);
+            // Refused at once when its stated size is over the cap, else when first read.
+            EXPECT_EQ(r.loaded + r.skipped, 3);
+            EXPECT_TRUE(files->getCacheFileData("res/bad").empty());
             EXPECT_FALSE(files->isCacheFile("res/bad"));
+            EXPECT_EQ(files->cacheFileCount(), 2u);
             EXPECT_EQ(files->getCacheFileData("res/a"), good);
             EXPECT_EQ(files->getCacheFileData("res/z"), good);
         }

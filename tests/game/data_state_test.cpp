@@ -232,6 +232,17 @@ TEST_F(SaveFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(pwtest::readFile(saved), before);
 }
 
+// Writing ends with a disk sync: the same bytes are not written again, new ones are.
+TEST_F(SaveFile, OnlyAChangedSaveIsWritten) {
+    Resource* res = Resource::getInstance();
+    ino_t first = inode();
+    EXPECT_EQ(res->setInFile(), 1);
+    EXPECT_EQ(inode(), first);
+    res->addGold(5);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(fileBytes().substr(0, 8), Resource::encodeRecord(45));
+}
+
 // A writer killed at a random moment leaves the old or the new file, never a torn one.
 TEST_F(SaveFile, AKilledWriterNeverLeavesATornFile) {
     Resource* res = Resource::getInstance();
