@@ -3,7 +3,7 @@
 // the screen is left again.
 
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,17 +36,21 @@ std::vector<std::string> searchPaths() {
     return paths;
 }
 
-// The game, booted once for the whole run and taken down at exit.
+// The game, booted once for the whole run. It is never taken down: at exit the runtime's
+// static caches go in an order of their own, so only its folder is removed.
 pipwick::HeadlessGame* game() {
-    static std::unique_ptr<pipwick::HeadlessGame> instance;
+    static pipwick::HeadlessGame* instance = nullptr;
     if (!instance) {
         pipwick::HeadlessGame::Options options;
         options.searchPaths = searchPaths();
-        instance = std::make_unique<pipwick::HeadlessGame>(options);
-        std::atexit([] { instance.reset(); });
+        instance = new pipwick::HeadlessGame(options);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(instance->writableDir(), ec);
+        });
         if (!instance->booted() || !pipwick::finishLoading(600)) std::abort();
     }
-    return instance.get();
+    return instance;
 }
 
 }  // namespace
