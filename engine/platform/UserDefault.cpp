@@ -329,6 +329,10 @@ void UserDefault::goMemoryOnly(const std::string& reason) {
         reason.c_str());
 }
 
+std::vector<std::pair<std::string, int>> UserDefault::entries() {
+    return std::vector<std::pair<std::string, int>>(values_.begin(), values_.end());
+}
+
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     if (!key) return defaultValue;
     auto it = values_.find(key);

@@ -232,7 +232,7 @@ void GameLayer::startGame() {
     if (config && config->maxLevel < 5) {
         gameState = STATE_GOAL_IN;
         config->clearPropChoose();
-        if (mc) mc->useTili(mc->getCurTiliRewardTime() > 0 ? 0 : 5 * config->OneTiliNum);
+        if (mc) mc->useTili(mc->levelStartTiliCost());
     }
     levelData = config ? config->getLevelData(levelIndex) : nullptr;
     shotsLeft = levelData ? levelData->shootNumber : 0;

@@ -161,7 +161,7 @@ bool DesktopGame::frame(double dt) {
         saveScreenshot(writable_ + name);
     }
     SDL_RenderPresent(renderer_);
-    return !last;
+    return !last && !director->isEndRequested();
 }
 
 int DesktopGame::run() {
@@ -191,6 +191,7 @@ int DesktopGame::run() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     director->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    director->setCurrentLanguage(options_.language);
     GameApp::applicationDidFinishLaunching();
     levelPending_ = options_.level > 0;
 

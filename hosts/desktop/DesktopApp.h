@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Director.h"
+
 struct SDL_Window;
 
 struct DesktopOptions {
@@ -17,6 +19,7 @@ struct DesktopOptions {
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
                                            // (with a level: once it is open)
     std::string screenshot;                // with frames: the last frame as a PNG file
+    pw::LanguageType language = pw::LanguageType::ENGLISH;  // the device language
     /// Runs before each frame's events are taken, with the number of frames run so far:
     /// tests drive the window with it (push events, resize it).
     std::function<void(SDL_Window*, int)> beforeFrame;

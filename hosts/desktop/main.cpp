@@ -1,10 +1,12 @@
-// pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N [--screenshot FILE.png]]
+// pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr]
+//                 [--frames N [--screenshot FILE.png]]
 
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DeviceLanguage.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/GameBoot.h"
@@ -12,11 +14,13 @@
 namespace {
 
 const char* const kUsage =
-    "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--frames N "
+    "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr] [--frames N "
     "[--screenshot FILE.png]]\n"
+    "  (without --level the game opens on its start screen)\n"
     "  --level N        start straight into level N (1 is the first)\n"
     "  --res DIR        read resources from DIR (the folder holding res/)\n"
     "  --size WxH       the window's size at start (default 480x800)\n"
+    "  --lang en|fr     the game's language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
     "  --frames N       quit after N frames (of the level with --level), at a fixed 1/60 s\n"
     "  --screenshot F   with --frames: write the last frame to F\n"
     "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
         if (a.rfind("--", 0) != 0) continue;
         std::string name = a.substr(2, a.find('=') - 2);
         if (name != "level" && name != "res" && name != "size" && name != "frames" &&
-            name != "screenshot") {
+            name != "screenshot" && name != "lang") {
             return usage("unknown option " + a);
         }
     }
@@ -79,6 +83,12 @@ int main(int argc, char** argv) {
     options.level = level ? static_cast<int>(*level) : 0;
     options.frames = frames ? static_cast<int>(*frames) : 0;
     options.screenshot = cl->get("screenshot");
+    options.language = pw::languageFromEnvironment();
+    if (cl->has("lang")) {
+        auto language = pw::languageFromOption(cl->get("lang"));
+        if (!language) return usage("--lang takes en or fr");
+        options.language = *language;
+    }
     options.searchPaths = pipwick::resourceSearchPaths(cl->get("res"));
     try {
         return runDesktop(options);

@@ -11,6 +11,9 @@ int packCommand(const std::vector<std::string>& args);    // PackCommand.cpp
 int renderCommand(const std::vector<std::string>& args);  // RenderCommand.cpp
 int boardCommand(const std::vector<std::string>& args);   // BoardCommand.cpp
 int simCommand(const std::vector<std::string>& args);     // SimCommand.cpp
+int solveCommand(const std::vector<std::string>& args);   // SolveCommand.cpp
+int rateCommand(const std::vector<std::string>& args);    // RateCommand.cpp
+int uiCommand(const std::vector<std::string>& args);      // UiCommand.cpp
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
@@ -22,17 +25,35 @@ const std::vector<Command>& commands() {
          "build a resource pack from a folder", packCommand},
         {"render",
          "--screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png] "
-         "[--size WxH]",
+         "[--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]",
          "write a screenshot of a screen or a level (F frames after it opens, default 60)",
          renderCommand},
         {"board", "--level N [--seed S] [--res DIR]  (S seeds the layout's colours; default 1)",
          "lay a level out and print its board as JSON", boardCommand},
         {"sim",
          "--level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F] "
-         "[--revive gold|video]",
+         "[--revive gold|video] [--skip-tutorial] [--trace] [--state DIR] "
+         "[--video none|ok|fail] [--lang en|fr]",
          "play a level with scripted shots (angles 30..150, or swap) and print the result as "
          "JSON",
          simCommand},
+        {"solve",
+         "--level N [--seed S] [--res DIR] [--goal win|stars3] [--budget SECONDS] [--jobs J] "
+         "[--quiet]",
+         "search with the real game for a shot list that wins the level; print it as JSON",
+         solveCommand},
+        {"rate",
+         "--level N|--all [--plays P] [--skill K] [--seed S] [--res DIR] [--jobs J] "
+         "[--shard K/N] [--chart FILE.png|FILE.svg] [--csv FILE] [--quiet]  |  "
+         "--merge FILE... [--chart FILE] [--csv FILE]",
+         "play levels many times with a model of a player and report how hard they are",
+         rateCommand},
+        {"ui",
+         "[--data DIR] [--now EPOCH] [--seed S] [--res DIR] [--lang en|fr] "
+         "[--video ok|none|fail] --script \"STEP;STEP;...\"",
+         "play the game from launch with scripted taps, keys, waits and shots and print what "
+         "the player sees after each step as one JSON line",
+         uiCommand},
     };
     return table;
 }

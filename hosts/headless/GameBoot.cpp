@@ -27,8 +27,6 @@ namespace pipwick {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// The fixed clock of headless runs (2026-01-01 00:00:00 UTC): the same run, the same picture.
-constexpr int64_t kClock = 1767225600;
 
 bool isFolder(const std::string& path) {
     struct stat st;
@@ -130,7 +128,7 @@ HeadlessGame::HeadlessGame(const Options& options)
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setWritablePath(dir_);
     files->setSearchPaths(options.searchPaths);
-    pw::Clock::setFixed(kClock);
+    pw::Clock::setFixed(options.clock);
     pw::seedGameRandom(options.seed);
     pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
@@ -144,6 +142,7 @@ HeadlessGame::HeadlessGame(const Options& options)
             }
         }));
     director->setFrameSize(options.frameWidth, options.frameHeight);
+    director->setCurrentLanguage(options.language);
 
     launched_ = true;
     GameApp::applicationDidFinishLaunching();
@@ -156,6 +155,7 @@ HeadlessGame::~HeadlessGame() {
     pw::Director* director = pw::Director::getInstance();
     if (launched_) GameUnit();
     director->reset();
+    director->setCurrentLanguage(pw::LanguageType::ENGLISH);
     // Animation data names the sprite frames the reset has just dropped: a later game in this
     // process loads both again.
     pw::ArmatureDataManager::getInstance()->clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 class qzGameRecordingHost;
 
@@ -40,7 +41,13 @@ public:
         /// the start and kept at the end; the folder is made when missing. Empty: a fresh
         /// temporary folder, removed at the end.
         std::string stateDir;
+        /// The fixed wall clock at launch, seconds since the epoch.
+        int64_t clock = kDefaultClock;
+        pw::LanguageType language = pw::LanguageType::ENGLISH;
     };
+    /// The clock of headless runs unless told otherwise (2026-01-01 00:00:00 UTC): the same
+    /// run, the same picture.
+    static constexpr int64_t kDefaultClock = 1767225600;
 
     /// Boots the game; check booted().
     explicit HeadlessGame(const Options& options);

@@ -1,6 +1,7 @@
 // pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
-//                [--size WxH]: boots the game headless, goes to a screen or into a level,
-// lets F frames pass once it is there and writes what the last one shows as a PNG file.
+//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]: boots the game
+// headless, goes to a screen or into a level, lets F frames pass once it is there and writes
+// what the last one shows as a PNG file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,8 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",
-                                           "frames", "out",   "size"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",  "frames",
+                                           "out",    "size",  "lang", "data", "now"};
 
 struct Screen {
     const char* name;
@@ -66,7 +67,8 @@ int usage(const std::string& problem) {
         names += std::string(names.empty() ? "" : ", ") + s.name;
     std::fprintf(stderr,
                  "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
-                 "[--frames F] [--out FILE.png] [--size WxH]\nscreens: %s\n",
+                 "[--frames F] [--out FILE.png] [--size WxH] [--lang en|fr] [--data DIR] "
+                 "[--now EPOCH]\nscreens: %s\n",
                  names.c_str());
     return 2;
 }
@@ -127,6 +129,13 @@ int renderCommand(const std::vector<std::string>& args) {
     }
 
     HeadlessGame::Options options;
+    if (!cl->getLanguage(options.language, error)) return usage(error);
+    std::optional<long> now = cl->getInt("now", ok);
+    if (!ok || (now && (*now < 0 || *now > 2000000000L)))
+        return usage("--now takes seconds since the epoch, from 0 to 2000000000");
+    if (now) options.clock = *now;
+    if (cl->has("data") && cl->get("data").empty()) return usage("--data needs a folder");
+    options.stateDir = cl->get("data");
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.frameWidth = static_cast<float>(width);

@@ -38,14 +38,14 @@ constexpr size_t kMaxShots = 10000;
 
 const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
                                            "max-frames", "revive", "skip-tutorial", "trace",
-                                           "state",      "video"};
+                                           "state",      "video",  "lang"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
                  "[--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] "
-                 "[--state DIR] [--video none|ok|fail]\n"
+                 "[--state DIR] [--video none|ok|fail] [--lang en|fr]\n"
                  "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
                  "or the word swap, or prop:I (a tap on the prop of catalogue index I)\n");
     return 2;
@@ -163,6 +163,7 @@ int simCommand(const std::vector<std::string>& args) {
     sim.trace = cl->has("trace");
 
     HeadlessGame::Options options;
+    if (!cl->getLanguage(options.language, error)) return usage(error);
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.stateDir = cl->get("state");

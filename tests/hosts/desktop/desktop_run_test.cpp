@@ -131,3 +131,29 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     EXPECT_TRUE(fired);
     EXPECT_TRUE(refitted);
 }
+
+// The window opens on the start screen, in the language it is given; the back key there asks
+// the host to close the game, and the window closes.
+TEST_F(DesktopRun, OpensOnTheStartScreenInItsLanguageAndTheBackKeyCloses) {
+    DesktopOptions o = options(100000);
+    o.screenshot.clear();
+    o.language = pw::LanguageType::FRENCH;
+    int language = -1;
+    bool startShown = false;
+    o.beforeFrame = [&](SDL_Window*, int frame) {
+        if (!startShown && pw::Director::getInstance()->getRunningSceneChildByTag(112)) {
+            startShown = true;
+            language = GameConfig::getInst()->language;
+        }
+        if (startShown && frame % 30 == 0) {
+            SDL_Event key{};
+            key.type = SDL_KEYUP;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+    };
+    EXPECT_EQ(runDesktop(o), 0);
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(language, 1);
+}
