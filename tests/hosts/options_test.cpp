@@ -45,6 +45,9 @@ TEST(Options, NumbersPastTheIntRangeAreRefused) {
         {"sim", "--level", "4294967297"},
         {"sim", "--level", "1", "--max-frames", "4294967297"},
         {"sim", "--level", "1", "--seed", "4294967296"},
+        {"solve", "--level", "4294967297"},
+        {"rate", "--level", "4294967297"},
+        {"ui", "--now", "4294967296"},
     };
     for (const Args& args : cases) {
         Outcome r = pipwick(args);
