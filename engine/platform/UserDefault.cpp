@@ -289,8 +289,8 @@ void UserDefault::recover(int rc, const char* what) {
         // Kept in memory and stored with the next write; said once until a write succeeds.
         pending_ = true;
         if (!reportedPending_) {
-            log("store %s: %s; the value is kept and stored again later", path_.c_str(),
-                reason.c_str());
+            logWarn("store %s: %s; the value is kept and stored again later", path_.c_str(),
+                    reason.c_str());
             reportedPending_ = true;
         }
         return;
@@ -318,15 +318,16 @@ void UserDefault::replaceFile(const std::string& reason) {
         return;
     }
     pending_ = false;
-    log("store %s was unusable (%s): moved it to %s and started a new one with the %zu values "
+    logWarn(
+        "store %s was unusable (%s): moved it to %s and started a new one with the %zu values "
         "held in memory",
         path_.c_str(), reason.c_str(), target.c_str(), values_.size());
 }
 
 void UserDefault::goMemoryOnly(const std::string& reason) {
     close();
-    log("store %s cannot be used (%s): values are kept for this run only", path_.c_str(),
-        reason.c_str());
+    logWarn("store %s cannot be used (%s): values are kept for this run only", path_.c_str(),
+            reason.c_str());
 }
 
 std::vector<std::pair<std::string, int>> UserDefault::entries() {

@@ -42,7 +42,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     Sprite* s = create();
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("sprite frame '%s' not found", name.c_str());
+        logWarn("sprite frame '%s' not found", name.c_str());
     } else {
         s->initWithSpriteFrame(frame);
     }
@@ -101,7 +101,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("sprite frame '%s' not found", name.c_str());
+        logWarn("sprite frame '%s' not found", name.c_str());
         return;
     }
     setSpriteFrame(frame);

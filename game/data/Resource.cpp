@@ -46,7 +46,7 @@ int Resource::init() {
     if (exists && !readable) {
         if (!moveAside()) {
             // Nothing is written over it: the values of this run are not kept.
-            pw::log("save file %s is unreadable and cannot be moved aside", path.c_str());
+            pw::logWarn("save file %s is unreadable and cannot be moved aside", path.c_str());
             keepFile_ = true;
             return 1;
         }
@@ -60,7 +60,7 @@ int Resource::init() {
         // The store was lost or replaced; the save file was not.
         readFromFile(RW_FILE_ALL);
         store->setBoolForKey(StoreKey::kSaveFileReady, true);
-        pw::log("save file: kept its values although the store did not know it");
+        pw::logWarn("save file: kept its values although the store did not know it");
         return 1;
     }
     gold = 40;
@@ -84,7 +84,7 @@ bool Resource::readBytes(std::string& bytes) {
     std::vector<unsigned char> raw;
     std::string error;
     if (!pw::readFileBounded(path, kMaxFileBytes, raw, &error)) {
-        pw::log("save file: cannot read it: %s", error.c_str());
+        pw::logWarn("save file: cannot read it: %s", error.c_str());
         return false;
     }
     bytes.assign(raw.begin(), raw.end());
@@ -99,8 +99,8 @@ bool Resource::moveAside() {
     for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n)
         target = base + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) return false;
-    pw::log("save file %s was unreadable: moved it to %s and started anew", path.c_str(),
-            target.c_str());
+    pw::logWarn("save file %s was unreadable: moved it to %s and started anew", path.c_str(),
+                target.c_str());
     return true;
 }
 

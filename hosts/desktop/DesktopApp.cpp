@@ -174,6 +174,7 @@ int DesktopGame::run() {
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setWritablePath(writable_);
     files->setSearchPaths(options_.searchPaths);
+    files->setOverlayPath(options_.overlay);
 
     pw::AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     qzGameDesktopHost host(writable_, kVideoLength, [] {

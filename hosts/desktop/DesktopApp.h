@@ -15,6 +15,7 @@ struct SDL_Window;
 struct DesktopOptions {
     int width = 480, height = 800;         // the window at start, in window units
     std::vector<std::string> searchPaths;  // folders holding res/
+    std::string overlay;                   // --res: its files win over the pack's
     int level = 0;                         // > 0: straight into this level (1 the first)
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
                                            // (with a level: once it is open)

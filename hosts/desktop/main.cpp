@@ -1,28 +1,35 @@
 // pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr]
-//                 [--frames N [--screenshot FILE.png]]
+//                 [--frames N [--screenshot FILE.png]] [--verbose] [--help] [--version]
 
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/GameBoot.h"
+#include "hosts/headless/Version.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr] [--frames N "
-    "[--screenshot FILE.png]]\n"
+    "[--screenshot FILE.png]] [--verbose] [--help] [--version]\n"
     "  (without --level the game opens on its start screen)\n"
     "  --level N        start straight into level N (1 is the first)\n"
-    "  --res DIR        read resources from DIR (the folder holding res/)\n"
+    "  --res DIR        the folder holding res/: its files win over the build's (the generated\n"
+    "                   art and the pack still come from the build)\n"
     "  --size WxH       the window's size at start (default 480x800)\n"
     "  --lang en|fr     the game's language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
     "  --frames N       quit after N frames (of the level with --level), at a fixed 1/60 s\n"
     "  --screenshot F   with --frames: write the last frame to F\n"
+    "  --verbose        show the game's progress and the host bridge's lines on stderr\n"
+    "                   (PIPWICK_LOG=info or debug does the same); warnings always show\n"
+    "  --help           this text\n"
+    "  --version        the version of the game\n"
     "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
     "folder\n"
     "exit codes: 0 after a clean quit, 1 when the game cannot run, 2 for a bad command line, "
@@ -55,15 +62,19 @@ int main(int argc, char** argv) {
             std::printf("%s", kUsage);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("%s\n", pipwick::versionLine("pipwick-desktop").c_str());
+            return 0;
+        }
         if (a.rfind("--", 0) != 0) continue;
         std::string name = a.substr(2, a.find('=') - 2);
         if (name != "level" && name != "res" && name != "size" && name != "frames" &&
-            name != "screenshot" && name != "lang") {
+            name != "screenshot" && name != "lang" && name != "verbose") {
             return usage("unknown option " + a);
         }
     }
     std::string error;
-    auto cl = pipwick::CommandLine::parse(args, {}, error);
+    auto cl = pipwick::CommandLine::parse(args, {"verbose"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
 
@@ -89,7 +100,10 @@ int main(int argc, char** argv) {
         if (!language) return usage("--lang takes en or fr");
         options.language = *language;
     }
+    if (cl->has("res") && !pipwick::checkResourceFolder(cl->get("res"), error)) return usage(error);
+    if (cl->has("verbose")) pw::setLogThreshold(pw::LogPriority::Debug);
     options.searchPaths = pipwick::resourceSearchPaths(cl->get("res"));
+    options.overlay = pipwick::resourceOverlay(cl->get("res"));
     try {
         return runDesktop(options);
     } catch (const std::bad_alloc&) {

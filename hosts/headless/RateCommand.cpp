@@ -182,7 +182,7 @@ int rateCommand(const std::vector<std::string>& args) {
 
     HeadlessGame::Options options;
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");

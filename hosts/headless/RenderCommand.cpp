@@ -16,6 +16,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
@@ -61,16 +62,10 @@ const std::vector<Screen>& screens() {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick render: %s\n", problem.c_str());
     std::string names;
     for (const Screen& s : screens())
         names += std::string(names.empty() ? "" : ", ") + s.name;
-    std::fprintf(stderr,
-                 "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
-                 "[--frames F] [--out FILE.png] [--size WxH] [--lang en|fr] [--data DIR] "
-                 "[--now EPOCH]\nscreens: %s\n",
-                 names.c_str());
-    return 2;
+    return usageError("render", problem + " (screens: " + names + ")");
 }
 
 int cannot(const std::string& problem) {
@@ -137,7 +132,7 @@ int renderCommand(const std::vector<std::string>& args) {
     if (cl->has("data") && cl->get("data").empty()) return usage("--data needs a folder");
     options.stateDir = cl->get("data");
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);
     HeadlessGame game(options);
@@ -147,7 +142,8 @@ int renderCommand(const std::vector<std::string>& args) {
         if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
         if (screen && !screen->open())
             return cannot("the game cannot show " + std::string(screen->what) + " yet");
-        if (level && !enterLevel(static_cast<int>(*level), error)) return cannot(error);
+        // The level plays from S, as in sim.
+        if (level && !enterLevel(static_cast<int>(*level), error, seed)) return cannot(error);
     }
     pw::Director* director = pw::Director::getInstance();
     if (director->getNextScene()) game.step(1);  // the frame that brings the new scene in

@@ -96,12 +96,13 @@ int solveCommand(const std::vector<std::string>& args) {
 
     HeadlessGame::Options options;
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
     if (!bot::levelLaysOut(static_cast<int>(*level), error)) return cannot(error);
-    if (!enterLevel(static_cast<int>(*level), error)) return cannot(error);
+    // The level plays from S, as `pipwick sim --seed S` plays it.
+    if (!enterLevel(static_cast<int>(*level), error, seed)) return cannot(error);
 
     bot::Solver solver(settings);
     SimOptions sim;

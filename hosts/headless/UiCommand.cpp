@@ -82,7 +82,7 @@ int uiCommand(const std::vector<std::string>& args) {
     }
     if (cl->has("data") && cl->get("data").empty()) return usage("--data needs a folder");
     options.stateDir = cl->get("data");
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
 
     std::vector<UiStep> steps;
     if (!parseUiScript(cl->get("script"), steps, error)) return fail(error);

@@ -105,7 +105,7 @@ std::optional<LevelRating> rateLevel(int level, const RateSettings& settings,
     std::vector<std::optional<std::string>> answers;
     if (branchEach(1, 1, answers)) {
         std::string problem;
-        if (!enterLevel(level, problem)) answerAndExit(kErrorMark + problem);
+        if (!enterLevel(level, problem, settings.seed)) answerAndExit(kErrorMark + problem);
         Rater rater(settings, level);
         SimOptions sim;
         sim.maxFrames = kMaxFrames;
