@@ -12,4 +12,9 @@ public:
     kvGameLayer* createGameEditorLayer() override;
     pw::Layer* createStartLayer() override;
     kvPopupLayer* createTiliUI() override;
+    kvPopupLayer* createShopLayer(int tab) override;
+    kvPopupLayer* createPropUI(int item) override;
+    kvPopupLayer* createDailyRewardUI() override;
+    kvPopupLayer* createGiftLayer(int pack, int after, int propIndex) override;
+    kvPopupLayer* createLuckyWheel() override;
 };

@@ -57,6 +57,10 @@ const std::vector<Screen>& screens() {
          [] { return kvMainControl::getInst()->addDailyRewardUI(runningScene(), 0) != nullptr; }},
         {"wheel", "the lucky wheel over the start screen",
          [] { return kvMainControl::getInst()->addLuckyWheelUI() != nullptr; }},
+        {"gift", "the starter gift pack popup over the start screen",
+         [] { return kvMainControl::getInst()->addGiftLayer(0, 0, 0) != nullptr; }},
+        {"buyprop", "the prop purchase popup (first prop) over the start screen",
+         [] { return kvMainControl::getInst()->addBuyPropUI(0) != nullptr; }},
     };
     return table;
 }

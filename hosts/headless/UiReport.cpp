@@ -3,11 +3,16 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
+#include "game/economy/EconomyRules.h"
+#include "game/economy/LuckyWheelUI.h"
 #include "game/economy/TiliStatus.h"
+#include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {
@@ -46,6 +51,32 @@ void writeEconomy(const UiSession&, Json::Value& out) {
     }
     out["props"] = props;
     out["bottles"] = bottles;
+}
+
+// The daily reward and the lucky wheel as the player would find them now, and the two flags
+// the shop changes.
+void writeRewards(const UiSession&, Json::Value& out) {
+    GameConfig* config = GameConfig::getInst();
+    Json::Value daily(Json::objectValue), wheel(Json::objectValue);
+    if (config) {
+        const int64_t now = pw::Clock::now();
+        const economy::DailyRewardCheck check =
+            economy::checkDailyReward(now, config->lastRewardTime, config->lastRewardIndex);
+        daily["nextIndex"] = check.restartCycle ? 0 : config->lastRewardIndex;
+        daily["due"] = check.value != 0;
+        daily["prize7"] = config->seventhDayReward;
+        const bool newDay = economy::isNewWheelDay(now, config->lastSpinTime);
+        wheel["priceIndex"] = newDay ? 1 : config->luckyWheelIndex;
+        wheel["free"] = newDay || config->luckyWheelFree;
+        wheel["lastSpin"] = Json::Int64(config->lastSpinTime);
+        auto* open = dynamic_cast<LuckyWheelUI*>(
+            pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLuckyWheel));
+        wheel["slot"] = open ? open->getDrawnSlot() : -1;
+    }
+    out["daily"] = daily;
+    out["wheel"] = wheel;
+    out["removeAds"] = config && config->hasRemoveAds();
+    out["starterGift"] = config && config->hasStartGift;
 }
 
 void writeProgress(const UiSession&, Json::Value& out) {
@@ -97,6 +128,7 @@ const std::vector<UiField>& uiFields() {
     static const std::vector<UiField> fields = {
         {"scene, popups", writeScene},
         {"gold, stamina, props, bottles", writeEconomy},
+        {"daily, wheel, removeAds, starterGift", writeRewards},
         {"maxLevel, currentLevel, stars", writeProgress},
         {"store", writeStore},
         {"host", writeHost},

@@ -4,83 +4,18 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "hosts/headless/Commands.h"
+#include "tests/hosts/ui_fixture.h"
 #include "tests/support/TempDir.h"
 
-namespace {
-
-using Args = std::vector<std::string>;
-
-struct UiRun {
-    int code = 0;
-    std::string out, err;
-    std::vector<Json::Value> lines;  // stdout, one object per line
-};
-
-std::string drain(int fd) {
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
-// Runs "pipwick ui ARGS", capturing both output streams.
-UiRun ui(const Args& args) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    char outPath[] = "/tmp/pipwick-ui-out-XXXXXX";
-    char errPath[] = "/tmp/pipwick-ui-err-XXXXXX";
-    int outFd = ::mkstemp(outPath), errFd = ::mkstemp(errPath);
-    int savedOut = ::dup(1), savedErr = ::dup(2);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    Args full{"ui"};
-    full.insert(full.end(), args.begin(), args.end());
-    UiRun r;
-    r.code = pipwick::runPipwick(full);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    r.out = drain(outFd);
-    r.err = drain(errFd);
-    ::close(outFd);
-    ::close(errFd);
-    ::unlink(outPath);
-    ::unlink(errPath);
-    std::istringstream in(r.out);
-    std::string line;
-    Json::CharReaderBuilder b;
-    while (std::getline(in, line)) {
-        Json::Value v;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-        EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &v, &errors)) << line;
-        r.lines.push_back(v);
-    }
-    return r;
-}
-
-const char* const kNow = "1767225600";
-
-}  // namespace
+using namespace uitest;
 
 TEST(UiCommand, BadOptionsAreUsageErrorsAndBadStepsNameTheStep) {
     struct Case {
@@ -226,29 +161,6 @@ TEST(UiCommand, ShotsArePlayedThroughTheFirstLevelsTutorial) {
     ASSERT_EQ(r.lines.size(), 6u);
     EXPECT_EQ(r.lines.back()["scene"], "play");
 }
-
-namespace {
-
-// A data folder of a player who has started before, with `seconds` of stamina left at kNow.
-void returningPlayer(const pwtest::TempDir& data, int seconds) {
-    pw::UserDefault::destroyInstance();
-    pw::FileUtils::getInstance()->setWritablePath(data.path());
-    pw::UserDefault* store = pw::UserDefault::getInstance();
-    store->setBoolForKey("FirstUseAPP", true);
-    store->setIntegerForKey("currentTiliNum", seconds);
-    store->setIntegerForKey("lastUseTiliTime", std::atoi(kNow));
-    pw::UserDefault::destroyInstance();
-    pw::FileUtils::destroyInstance();
-}
-
-std::vector<int> popupTags(const Json::Value& line) {
-    std::vector<int> tags;
-    for (const Json::Value& p : line["popups"])
-        tags.push_back(p["tag"].asInt());
-    return tags;
-}
-
-}  // namespace
 
 TEST(UiCommand, FromTheMapALevelButtonStartsTheLevelAndTheBackKeyLeadsHome) {
     pwtest::TempDir data;
