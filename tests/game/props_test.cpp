@@ -219,6 +219,18 @@ TEST_F(Props, EveryShotLeftAfterAWinFliesOutForThreeHundred) {
     EXPECT_EQ(layer->getFinishResult(), GameLayer::FINISH_WON);
 }
 
+// A play screen replaced while its bonus shots are in flight (a retry, the next level) gives
+// their bodies back to its own world before that world goes, not to the new screen's.
+TEST_F(Props, BonusShotsInFlightGoWithTheirScreen) {
+    start();
+    layer->getAllBublle(layer->getEraseList());
+    layer->doEraseBubble(0, 0, false);
+    ASSERT_TRUE(h.stepUntil([&] { return layer->getBonusBubbleCount() > 0; }, 60 * 30));
+    kvMainControl::getInst()->toGameScene();
+    h.step(2);
+    EXPECT_NE(kvMainControl::getInst()->getGameLayer(), layer);
+}
+
 // The revive offer once the shots run out: free after a video only the first time, for gold
 // afterwards, and with too little gold the gift pack path leaves everything as it is.
 TEST_F(Props, ReviveRules) {
