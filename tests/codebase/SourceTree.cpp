@@ -150,8 +150,8 @@ std::string ruleFolderOf(const IncludeRules& rules, const std::string& file) {
 
 std::vector<Violation> checkIncludes(const IncludeRules& rules, const std::string& file,
                                      const std::string& text) {
-    static const std::set<std::string> kProjectTops{"engine", "game",  "hosts",
-                                                    "tools",  "tests", "bench"};
+    static const std::set<std::string> kProjectTops{"engine", "game",  "hosts", "tools",
+                                                    "tests",  "bench", "fuzz"};
     std::vector<Violation> out;
     const std::string from = ruleFolderOf(rules, file);
     auto row = rules.mayInclude.find(from);

@@ -1,6 +1,6 @@
 // The one direction of includes: every project include in engine/, game/, hosts/, tools/,
-// tests/ and bench/ keeps to the table in docs/architecture.md, and the table itself has no
-// cycle. The first cases check the checker on small made-up trees.
+// tests/, bench/ and fuzz/ keeps to the table in docs/architecture.md, and the table itself
+// has no cycle. The first cases check the checker on small made-up trees.
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
     }
     IncludeRules rules;
     const std::vector<std::string> files =
-        sourceFiles({"engine", "game", "hosts", "tools", "tests", "bench"});
+        sourceFiles({"engine", "game", "hosts", "tools", "tests", "bench", "fuzz"});
 };
 
 TEST_F(IncludeDirection, EveryFileBelongsToAFolderOfTheTable) {

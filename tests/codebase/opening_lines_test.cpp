@@ -10,7 +10,7 @@ namespace {
 
 TEST(SourceFiles, EveryOneOpensWithWhatItHolds) {
     const std::vector<std::string> files =
-        sourceFiles({"engine", "game", "hosts", "tools", "tests", "bench"});
+        sourceFiles({"engine", "game", "hosts", "tools", "tests", "bench", "fuzz"});
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         std::string text = readText(file);
