@@ -351,6 +351,15 @@ public:
     int getSightActive() const { return sightActive; }
     int getGunFrameHeld() const { return gunFrame; }
 
+    // ==== keys: keyboard and game pad (GameLayer_keys.cpp) ====================================
+    /// A key pressed during play: Left and Right turn the aim by a degree (Left to the left),
+    /// Up centres it, Space or Enter fires along the guide line, Tab swaps, P pauses or resumes.
+    /// The keys aim and fire through the same steps as a finger at the same angle. True when
+    /// the key was taken.
+    bool onPlayKey(pw::KeyCode key);
+    /// The angle the keys aim at, degrees from the launcher (90 straight up).
+    float getKeyAimAngle() const { return keyAimAngle; }
+
     // ==== firing (GameLayer_fire.cpp) ========================================================
     /// Fires after a release, in the states that take a shot.
     void adjustGunEnd();
@@ -624,7 +633,9 @@ protected:
     pw::Vec2 releasePoint;
     pw::Vec2 gunPosition{240, 120};
     bool touching = false;
-    bool touchBeganEarly = false;  // the touch began while the field was still coming in
+    float keyAimAngle = 90;   // where the keys aim
+    bool keyAiming = false;   // the aim held now was begun by a key, not a finger
+    bool touchBeganEarly = false;  // the touch held began before play (or the pause) let it aim
     bool aimLineShown = false;
     float aimLinePhase = 0;
     std::vector<pw::Sprite*> aimDots;  // children of the screen

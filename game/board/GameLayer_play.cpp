@@ -160,6 +160,9 @@ void GameLayer::onEnter() {
     backKeyListener->onKeyReleased = [this](pw::KeyCode key, pw::Event* event) {
         if (key == pw::KeyCode::KEY_BACK && onBackKey() && event) event->stopPropagation();
     };
+    backKeyListener->onKeyPressed = [this](pw::KeyCode key, pw::Event* event) {
+        if (onPlayKey(key) && event) event->stopPropagation();
+    };
     pw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         backKeyListener, this);
     if (updateScheduled) scheduleUpdate();
@@ -336,6 +339,10 @@ void GameLayer::pause(pw::Ref*, int) {
 void GameLayer::resume() {
     paused = false;
     updateScheduled = true;
+    // The touch or key that closed the pause must not end as a shot: what is held now is
+    // ignored until it is let go.
+    touchBeganEarly = true;
+    keyAiming = false;
 }
 
 bool GameLayer::onBackKey() {

@@ -15,6 +15,7 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
+#include "game/board/ShotRules.h"
 #include "game/board/Tutorial.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
@@ -25,7 +26,6 @@ namespace pipwick {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kAimReach = 300.f;
 // A shot whose touch fires nothing this many frames in a row is given up.
 constexpr int kMaxRefusals = 600;
 constexpr double kPi = 3.14159265358979323846;
@@ -299,10 +299,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
             } else if (shot.swap) {
                 if (!tapWidget("swapBtn")) layer->swap(nullptr, 2);
             } else {
-                double radians = shot.angle * kPi / 180;
-                pw::Vec2 gun = layer->getGunPosition();
-                pw::Vec2 aim(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
-                             gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+                pw::Vec2 aim = ShotRules::aimPointAt(layer->getGunPosition(), shot.angle);
                 record = SimShotRecord();
                 record.angle = shot.angle;
                 record.type = layer->getShootBubbleType();
