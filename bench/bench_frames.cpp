@@ -28,10 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kShots = 30;
 
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
 // The CPU time this thread has used, in microseconds.
 double threadMicros() {
     timespec t{};

@@ -9,6 +9,7 @@
 #include "game/board/kvGameLayer.h"
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
+#include "game/economy/kvSelectLayer.h"
 #include "game/screens/kvPopupLayer.h"
 
 void MainControl::addBackground(pw::Scene* scene, const char* file) {
@@ -81,5 +82,5 @@ pw::Layer* MainControl::createStartLayer() {
     return pw::Layer::create();
 }
 pw::Layer* MainControl::createSelectLayer() {
-    return pw::Layer::create();
+    return kvSelectLayer::create();
 }

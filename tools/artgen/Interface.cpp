@@ -326,6 +326,21 @@ Image cloud(int w, int h, unsigned seed) {
     return img;
 }
 
+// The bank of cloud hanging from the top of the map over the levels still to come.
+Image cloudBank(int w, int h, unsigned seed) {
+    Image img(w, h);
+    float W = float(w), H = float(h);
+    Rng rng(seed);
+    Shape s = roundRect(-20, 0, W + 40, H * 0.55f, 0);
+    for (int i = 0; i <= 8; ++i) {
+        float r = H * rng.range(0.2f, 0.32f);
+        s = unite(s, circle(Vec(W * i / 8.0f + rng.range(-12, 12), H * 0.6f - r * 0.3f), r));
+    }
+    shadow(img, s, Vec(0, 6), 8, Color(0.3f, 0.4f, 0.6f, 0.3f));
+    fill(img, s, vertical(0, H, kWhite, rgb(214, 230, 250)));
+    return img;
+}
+
 Image arcMarker(int w, int h) {
     Image img(w, h);
     float W = float(w), H = float(h);
@@ -610,6 +625,7 @@ void addMapFrames(std::vector<Frame>& frames) {
         frames.push_back(
             {"yun" + std::to_string(i) + ".png", cloud(120 + 30 * i, 70 + 8 * i, 40 + i)});
     frames.push_back({"map/marker.png", arcMarker(44, 56)});
+    frames.push_back({"map/cloud_bank.png", cloudBank(520, 240, 77)});
     frames.push_back({"map/gift_box.png", giftIcon(64, rgb(240, 70, 90), rgb(255, 230, 90))});
     frames.push_back({"map/gift_box_open.png", chestIcon(70, 60, true)});
     frames.push_back({"map/star_small.png", starIcon(20, true)});

@@ -240,20 +240,23 @@ void candy(Image& img, Vec c, float r, const Color& col) {
 
 Image mapTile(int n) {
     const Theme& t = kThemes[n - 1];
-    Image img(kW, kH);
+    // The last tile is 37 units taller: the map repeats tiles 2 to 9 every 6437 units, and
+    // its extra rows close the seam.
+    const float tileH = n == kMapTiles ? 837.f : 800.f;
+    Image img(kW, static_cast<int>(tileH));
     Rng rng(t.seed * 97);
     // Ground: the theme's colours in the middle, the shared meadow at the seams.
-    fill(img, roundRect(0, 0, kW, kH, 0), [&](Vec p) {
+    fill(img, roundRect(0, 0, kW, tileH, 0), [&](Vec p) {
         float n1 = fractalNoise(p.x / 60, p.y / 60, t.seed, 4);
         float n2 = fractalNoise(p.x / 14, p.y / 14, t.seed + 50, 2);
         Color c = mix(t.ground, t.groundDark, std::clamp(n1 * 1.2f - 0.2f, 0.0f, 1.0f));
         c = mix(c, lighten(c, 0.12f), n2 * 0.5f);
-        float edge = std::min(p.y, kH - p.y) / 90.0f;
+        float edge = std::min(p.y, tileH - p.y) / 90.0f;
         return mix(kSeam, c, std::clamp(edge, 0.0f, 1.0f));
     });
     // Features kept away from the seams.
     for (int i = 0; i < 4; ++i) {
-        Vec c(rng.range(60, kW - 60), rng.range(140, kH - 140));
+        Vec c(rng.range(60, kW - 60), rng.range(140, tileH - 140));
         if (t.kind == 2 || t.kind == 0) {
             pond(img, c, rng.range(40, 70), t.kind == 2 ? rgb(40, 160, 230) : rgb(70, 170, 230));
         } else if (t.kind == 3) {
@@ -265,7 +268,7 @@ Image mapTile(int n) {
     }
     int items = 26;
     for (int i = 0; i < items; ++i) {
-        Vec base(rng.range(10, kW - 10), rng.range(110, kH - 60));
+        Vec base(rng.range(10, kW - 10), rng.range(110, tileH - 60));
         float size = rng.range(36, 60);
         switch (t.kind) {
             case 1:
@@ -291,7 +294,7 @@ Image mapTile(int n) {
                 break;
         }
     }
-    if (t.kind <= 1) flowers(img, t.seed + 300, 50, 100, kH - 100);
+    if (t.kind <= 1) flowers(img, t.seed + 300, 50, 100, tileH - 100);
     return img;
 }
 
