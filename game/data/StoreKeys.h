@@ -32,6 +32,7 @@ constexpr const char* kCurrentGiftBoxIndex = "CurrentGiftBoxIndex";
 constexpr const char* kTutorialPattern = "tutorial_%d";
 constexpr const char* kBgSound = "bgSound";          // 0 on, 1 off
 constexpr const char* kEffectSound = "effectSound";  // 0 on, 1 off
+constexpr const char* kColourSymbols = "colourSymbols";  // true: symbols on the colours
 constexpr const char* kFirstUseApp = "FirstUseAPP";
 
 }  // namespace StoreKey

@@ -15,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/GameApp.h"
 #include "game/app/kvMainControl.h"
 #include "game/bridge/qzGameHost.h"
@@ -124,6 +125,11 @@ HeadlessGame::HeadlessGame(const Options& options)
     pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
     pw::AudioEngine::getInstance()->setBackend(std::make_unique<pw::RecordingAudioBackend>());
+    if (options.colourSymbols) {
+        ColourSymbols::overrideForThisRun(true);
+    } else {
+        ColourSymbols::clearOverride();
+    }
     qzGameHost::setInstance(host_.get());
     // The bridge's debug lines are for a phone's log; a command line shows the rest.
     savedSink_ = std::make_unique<pw::LogSink>(pw::setLogSink(
@@ -151,6 +157,7 @@ HeadlessGame::~HeadlessGame() {
     director->setRenderer(nullptr);
     qzGameHost::setInstance(nullptr);
     pw::setStartupSeed(std::nullopt);
+    ColourSymbols::clearOverride();
     pw::UserDefault::destroyInstance();
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);

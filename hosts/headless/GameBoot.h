@@ -35,6 +35,7 @@ public:
         unsigned seed = 1;
         std::vector<std::string> searchPaths;
         float frameWidth = 480, frameHeight = 800;
+        bool colourSymbols = false;  // symbols on the bubble colours, whatever is stored
     };
 
     /// Boots the game; check booted().

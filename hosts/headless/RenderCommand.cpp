@@ -1,5 +1,5 @@
 // pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
-//                [--size WxH]: boots the game headless, goes to a screen or into a level,
+//                [--size WxH] [--colour-symbols]: boots the game headless, goes to a screen or into a level,
 // lets F frames pass once it is there and writes what the last one shows as a PNG file.
 
 #include <cstdio>
@@ -28,7 +28,8 @@ constexpr int kMaxSide = 8192;
 constexpr int kLoadingFrames = 6000;
 
 const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",
-                                           "frames", "out",   "size"};
+                                           "frames", "out",   "size", "colour-symbols"};
+const std::vector<std::string> kFlags = {"colour-symbols"};
 
 struct Screen {
     const char* name;
@@ -66,7 +67,7 @@ int usage(const std::string& problem) {
         names += std::string(names.empty() ? "" : ", ") + s.name;
     std::fprintf(stderr,
                  "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
-                 "[--frames F] [--out FILE.png] [--size WxH]\nscreens: %s\n",
+                 "[--frames F] [--out FILE.png] [--size WxH] [--colour-symbols]\nscreens: %s\n",
                  names.c_str());
     return 2;
 }
@@ -95,7 +96,7 @@ int renderCommand(const std::vector<std::string>& args) {
     std::string unknown = CommandLine::unknownOption(args, kOptions);
     if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {}, error);
+    auto cl = CommandLine::parse(args, kFlags, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     if (cl->has("screen") == cl->has("level")) return usage("give either --screen or --level");
@@ -131,6 +132,7 @@ int renderCommand(const std::vector<std::string>& args) {
     options.searchPaths = resourceSearchPaths(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);
+    options.colourSymbols = cl->has("colour-symbols");
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
 

@@ -1,0 +1,54 @@
+#include "game/app/ColourSymbols.h"
+
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/SpriteFrame.h"
+#include "game/data/StoreKeys.h"
+
+namespace ColourSymbols {
+namespace {
+
+// The plain sheets that hold the pictures the symbol sheet covers.
+constexpr const char* kPlainSheets[] = {"res/sheets/bubbles.json", "res/sheets/effects.json"};
+
+enum class Override { NONE, ON, OFF };
+Override overridden = Override::NONE;
+
+}  // namespace
+
+bool isOn() {
+    if (overridden != Override::NONE) return overridden == Override::ON;
+    return pw::UserDefault::getInstance()->getBoolForKey(StoreKey::kColourSymbols, false);
+}
+
+void setOn(bool on) {
+    overridden = Override::NONE;
+    pw::UserDefault::getInstance()->setBoolForKey(StoreKey::kColourSymbols, on);
+    apply();
+}
+
+void overrideForThisRun(bool on) {
+    overridden = on ? Override::ON : Override::OFF;
+}
+
+void clearOverride() {
+    overridden = Override::NONE;
+}
+
+void apply() {
+    pw::SpriteFrameCache* cache = pw::SpriteFrameCache::getInstance();
+    bool on = isOn();
+    if (on) {
+        // Only over plain pictures already there: the symbols never stand in for a sheet that
+        // was not loaded.
+        for (const char* sheet : kPlainSheets) {
+            if (!cache->isSpriteFramesWithFileLoaded(sheet)) return;
+        }
+        cache->reloadSpriteFramesWithFile(kSheet);
+    } else {
+        for (const char* sheet : kPlainSheets) {
+            if (cache->isSpriteFramesWithFileLoaded(sheet)) cache->reloadSpriteFramesWithFile(sheet);
+        }
+    }
+}
+
+}  // namespace ColourSymbols
