@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/kvMainControl.h"
 #include "game/data/ResourcePack.h"
+#include "game/screens/PopupFocus.h"
 
 namespace GameApp {
 
@@ -13,6 +14,7 @@ void applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     GameInit();
+    PopupFocus::install();
 }
 
 void applicationDidEnterBackground() {
