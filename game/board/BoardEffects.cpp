@@ -54,6 +54,17 @@ void playBubbleAnimation(pw::Node* animation, const std::string& movement, bool 
     armature->getAnimation()->play(movement, -1, forceLoop ? 1 : -1);
 }
 
+void playBubbleAnimationThenWait(pw::Node* animation, const std::string& movement) {
+    auto* armature = dynamic_cast<pw::Armature*>(animation);
+    if (!armature) return;
+    armature->getAnimation()->setMovementEventCallFunc(
+        [movement](pw::Armature* a, pw::MovementEventType type, const std::string& id) {
+            if (type == pw::MovementEventType::COMPLETE && id == movement)
+                a->getAnimation()->play("wait");
+        });
+    armature->getAnimation()->play(movement, -1, 0);
+}
+
 void addPassingAnimation(pw::Node* board, const std::string& name, const std::string& movement,
                          const pw::Vec2& position, int zOrder) {
     if (!board) return;

@@ -14,6 +14,8 @@ class Node;
 pw::Node* createBubbleAnimation(const std::string& dataFile, const std::string& name);
 /// Plays a movement by name with its own loop setting, or looping when `forceLoop`.
 void playBubbleAnimation(pw::Node* animation, const std::string& movement, bool forceLoop);
+/// Plays `movement` once, then goes back to "wait" (a stone's shake, a cover's change).
+void playBubbleAnimationThenWait(pw::Node* animation, const std::string& movement);
 /// Adds animation `name` to `board` at `position`, playing `movement` (empty: its first
 /// movement) once; it removes itself when the movement completes, except that "hit" and
 /// "bianhua" go on with "wait".

@@ -471,6 +471,8 @@ public:
     void loadAllLittleCat();
     void updateLittleCats(float dt);
     void updateEmptyStars(float dt);
+    /// The pins of the top-row goal over the top cells still to clear.
+    void updateTopRowPins();
     const std::vector<LittleCatPtr>& getLittleCats() const { return littleCats; }
     emptyStar* getTopRowMarker(int column) const;
     void show10BubbleLeft(int unused);

@@ -165,19 +165,18 @@ void GameLayer::updateLandedBubble(float) {
         std::vector<bubble*> landed;
         landed.swap(landedList);
         for (bubble* shot : landed) {
+            int type = shot->type;
+            pw::Vec2 at = shot->drawPosition;
+            int key = -1;
             if (shot->filterType == FILTER_PASSABLE) {
-                // A fireball that burnt its way to the top (or met a stopper) ends there: as
-                // a cell of the board it would pass for every kind and take the whole field.
+                // A fireball that met a stopper ends there: as a cell of the board it would
+                // pass for every kind and take the whole field. Its round closes as any other.
                 shot->playEraseAnim(0, 0);
                 shot->removeB2Body();
                 shot->release();
-                shotInFlight = false;
-                resetShoot();
-                continue;
+            } else {
+                key = setBubbleToMap(shot);  // the map takes the shot, or it is destroyed
             }
-            int type = shot->type;
-            pw::Vec2 at = shot->drawPosition;
-            int key = setBubbleToMap(shot);  // the map takes the shot, or it is destroyed
             matchPlacedShot(key, type, at);
         }
     }

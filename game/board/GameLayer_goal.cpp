@@ -26,6 +26,13 @@ using namespace pw;
 namespace {
 
 constexpr int kTopRowSlots = 10;
+// The top-row goal's pins: one per column whose top cell still holds a bubble, hanging from
+// the top board's lower edge over that cell, so the row half hidden under the board shows
+// what is left to clear.
+const char* const kPinsName = "topRowPins";
+const char* const kPinFrame = "game/toprow_pin.png";
+constexpr int kPinsZOrder = 50;
+constexpr float kPinTop = 14;  // the pin starts on the board, its tip below the edge
 
 // The goal kinds with a picture of their own.
 constexpr int kGoalCreatures = 50;
@@ -57,6 +64,24 @@ GoalIcon goalIcon(int kind) {
         default:
             return {nullptr, nullptr, nullptr};
     }
+}
+
+// A goal of collecting bubbles of a kind shows that kind's own picture.
+Node* collectedPicture(int type) {
+    if (type <= 0) return nullptr;
+    const GameConfig* config = GameConfig::getInst();
+    const BubbleData* data = config ? config->getBubbleDataByID(type) : nullptr;
+    return Sprite::createWithSpriteFrameName(
+        data && !data->sp.empty() ? data->sp : playscreen::format("bubble_%d.png", type));
+}
+
+// The goal's picture: its animation, or for a collect goal the collected kind's picture.
+Node* goalPicture(int kind) {
+    if (!hasGoalPicture(kind)) return collectedPicture(kind);
+    const GoalIcon icon = goalIcon(kind);
+    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    playscreen::playMovement(anim, icon.movement);
+    return anim;
 }
 
 const char* bannerTitle(int kind) {
@@ -129,6 +154,7 @@ void GameLayer::releaseGoalObjects() {
     littleCats.clear();
     for (EmptyStarPtr& marker : topRowMarkers)
         marker.reset();
+    if (Node* top = playscreen::findNode(this, "floor")) top->removeChildByName(kPinsName);
 }
 
 emptyStar* GameLayer::getTopRowMarker(int column) const {
@@ -143,11 +169,8 @@ void GameLayer::loadTargetPic(Node* slot, float size) {
     while (Node* old = parent->getChildByName("targetAnim"))
         old->removeFromParent();
     const int kind = getTargetType();
-    if (!hasGoalPicture(kind)) return;
-    const GoalIcon icon = goalIcon(kind);
-    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    Node* anim = goalPicture(kind);
     if (!anim) return;
-    playscreen::playMovement(anim, icon.movement);
     anim->setPosition(slot->getPosition());
     parent->addChild(anim, 10, "targetAnim");
     slot->setVisible(false);
@@ -170,11 +193,8 @@ Vec2 GameLayer::targetSlotPosition(float lowerBy) {
 
 void GameLayer::flyTargetPic(const Vec2& from, float) {
     const int kind = getTargetType();
-    if (!hasGoalPicture(kind)) return;
-    const GoalIcon icon = goalIcon(kind);
-    Node* anim = playscreen::createAnimation(icon.file, icon.name);
+    Node* anim = goalPicture(kind);
     if (!anim) return;
-    playscreen::playMovement(anim, icon.movement);
     if (kind == kGoalWheelHub) anim->setScale(0.56f);
     if (kind == kGoalLadybugs) anim->setScale(0.46f);
     anim->setPosition(from);
@@ -275,6 +295,11 @@ void GameLayer::collectBubble(float delay, int key) {
         if (key < kTopRowSlots) {
             EmptyStarPtr marker(emptyStar::create(key, at));
             if (marker->node) {
+                // Sized to its own cell, so it never covers the cells still to clear.
+                const Rect box = marker->node->getBoundingBox();
+                const float side = std::max(box.size.width, box.size.height);
+                if (side > bubbleDiameter && side > 0)
+                    marker->node->setScale(bubbleDiameter / side);
                 addChild(marker->node, 0);
                 marker->node->setVisible(false);
                 marker->node->runAction(Sequence::create(DelayTime::create(delay), Show::create()));
@@ -410,6 +435,7 @@ void GameLayer::updateEmptyStars(float dt) {
         }
         ++empty;
     }
+    updateTopRowPins();
     GameData* data = GameData::getInstance();
     if (empty < data->getTargetNumber()) {
         data->setTargetNumber(kGoalTopRow, empty);
@@ -418,4 +444,37 @@ void GameLayer::updateEmptyStars(float dt) {
             playscreen::format("%d/%d", empty, targetTotal));
     }
     markersPending = false;
+}
+
+void GameLayer::updateTopRowPins() {
+    Node* top = playscreen::findNode(this, "floor");
+    if (!top) return;
+    Node* pins = top->getChildByName(kPinsName);
+    if (!pins) {
+        pins = Node::create();
+        top->addChild(pins, kPinsZOrder, kPinsName);
+    }
+    for (int i = 0; i < std::min(mapCols, kTopRowSlots); ++i) {
+        const bubble* cell = getBubble(i);
+        Node* pin = pins->getChildByTag(i);
+        const bool left = cell && cell->type > 0;
+        if (!left) {
+            if (pin) pin->setVisible(false);
+            continue;
+        }
+        if (!pin) {
+            Sprite* sprite = Sprite::createWithSpriteFrameName(kPinFrame);
+            sprite->setAnchorPoint(Vec2(0.5f, 1));
+            // A gentle bob down toward the cell.
+            sprite->runAction(RepeatForever::create(Sequence::create(
+                MoveBy::create(0.5f, Vec2(0, -4)), MoveBy::create(0.5f, Vec2(0, 4)))));
+            pins->addChild(sprite, 0, i);
+            pin = sprite;
+            pin->setPosition(Vec2(0, kPinTop));
+        }
+        pin->setVisible(true);
+        // Over the cell as it sways; the bob moves the pin up and down only.
+        const Vec2 at = top->convertToNodeSpace(convertToWorldSpace(cell->drawPosition));
+        pin->setPositionX(at.x);
+    }
 }

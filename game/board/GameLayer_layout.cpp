@@ -220,7 +220,7 @@ int GameLayer::setBubbleToMap(bubble* shot) {
         }
     }
     if (seat < 0) {
-        GameData::getInstance()->addScore(5);
+        addScore(5, shot->drawPosition, 0, shot->type);
         shot->playEraseAnim(0, 0);
         shot->release();
         return -1;

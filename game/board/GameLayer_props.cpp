@@ -4,6 +4,7 @@
 // energy bomb when it is full.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/actions/ActionColor.h"
@@ -27,6 +28,10 @@ using namespace pw;
 namespace {
 
 constexpr int kBarProps = 5;
+// Bounds on what the extra shots of the level start make, however many units are held: the
+// statistics events sent one by one, and the bubbles that fly to the shots label.
+constexpr int kMaxUseEvents = 10;
+constexpr int kMaxFlyingShots = 30;
 constexpr int kSmallCreatureTag = 7000;
 
 constexpr int kPropEnergyBomb = 9;
@@ -84,8 +89,12 @@ void GameLayer::initPropList() {
         if (!prop) continue;
         if (prop->id == kPropExtraShots) {
             const int units = std::max(prop->count, 0);
-            for (int u = 0; u < units; ++u)
+            // One event a unit, as for every use of a prop; a hoard beyond the usual handful
+            // is reported in one more event that counts the rest.
+            for (int u = 0; u < std::min(units, kMaxUseEvents); ++u)
                 sendEvent("TRACK_USE_PROP", prop->icon, 1, prop->price);
+            if (units > kMaxUseEvents)
+                sendEvent("TRACK_USE_PROP", prop->icon, units - kMaxUseEvents, prop->price);
             if (prop->chosen) sendEvent("TRACK_USE_PROP", "addbubble5", 1, 0);
             const int extra = extraShotsFor(units, prop->chosen);
             prop->chosen = false;
@@ -101,6 +110,7 @@ void GameLayer::initPropList() {
                                model->getPositionY()));
         item->setTag(i);
         item->setName("");
+        item->setVisible(true);  // the template is hidden; its copies are the bar
         banner->addChild(item, model->getLocalZOrder(), i);
 
         Node* free = playscreen::findNode(item, "free");
@@ -344,17 +354,20 @@ void GameLayer::showSightProp() {
 void GameLayer::playBubbleFlyToNumber(int n) {
     if (n < 1) return;
     const Vec2 seat = getSeatPosition();
-    for (int i = 1; i <= n; ++i) {
+    // Each bubble brings its share of the shots, so the label still counts up to the total.
+    const int bubbles = std::min(n, kMaxFlyingShots);
+    for (int k = 1; k <= bubbles; ++k) {
+        const int i = k == bubbles ? n : int(int64_t(k) * n / bubbles);
         Sprite* b = Sprite::createWithSpriteFrameName(
             playscreen::format("bubble_%d.png", std::rand() % 5 + 1));
         b->setPosition(seat + Vec2(0, 120));
         b->setVisible(false);
         addChild(b, 50);
         b->runAction(
-            Sequence::create(DelayTime::create(0.15f * float(i - 1)), Show::create(),
+            Sequence::create(DelayTime::create(0.15f * float(k - 1)), Show::create(),
                              Spawn::create(MoveTo::create(1, seat), ScaleTo::create(1, 0.1f)),
-                             CallFunc::create([this, i, n, seat] {
-                                 if (i == 1) playCircleAction(seat, 0);
+                             CallFunc::create([this, k, i, n, seat] {
+                                 if (k == 1) playCircleAction(seat, 0);
                                  AddingShootBubble(i, n);
                              }),
                              RemoveSelf::create()));

@@ -111,7 +111,7 @@ void GameLayer::updateShootEndBubble() {
         bubble* b = bubbleMap[coveredCells[i]];
         for (BubbleVirtual* cover : b->overlayList) {
             if (!cover || cover->type != kChangingCover) continue;
-            if (cover->armature) playBubbleAnimation(cover->armature, "bianhua", false);
+            playBubbleAnimationThenWait(cover->armature, "bianhua");
             b->changeBubbleState(this);
         }
     }

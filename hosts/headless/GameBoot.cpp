@@ -104,13 +104,24 @@ bool enterLevel(int number, std::string& error) {
 HeadlessGame::HeadlessGame(const Options& options)
     : host_(std::make_unique<qzGameRecordingHost>()) {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        error_ = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
-        return;
+    if (!options.stateDir.empty()) {
+        std::filesystem::create_directories(options.stateDir, ec);
+        if (!isFolder(options.stateDir)) {
+            error_ = "cannot use the state folder " + options.stateDir;
+            return;
+        }
+        keepDir_ = true;
+        dir_ = options.stateDir;
+        if (dir_.back() != '/') dir_ += '/';
+    } else {
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = (ec ? std::string("/tmp") : base.string()) + "/pipwick-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
+            return;
+        }
+        dir_ = pattern + "/";
     }
-    dir_ = pattern + "/";
 
     pw::Director* director = pw::Director::getInstance();
     director->reset();
@@ -162,7 +173,7 @@ HeadlessGame::~HeadlessGame() {
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);
     if (savedSink_) pw::setLogSink(*savedSink_);
-    if (!dir_.empty()) {
+    if (!dir_.empty() && !keepDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

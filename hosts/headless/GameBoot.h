@@ -1,6 +1,7 @@
 #pragma once
 // Booting the whole game without a window: the runtime in a fresh temporary writable folder
-// (so the player's own saved state is never read or touched), a fixed clock and seed, the
+// (so the player's own saved state is never read or touched) or in a state folder it was
+// given, a fixed clock and seed, the
 // recording audio backend and host, and the game launched as a phone launches it. Also the
 // ways into the game that the driver and the desktop offer: finish the loading screen, open
 // a level.
@@ -35,12 +36,17 @@ public:
         unsigned seed = 1;
         std::vector<std::string> searchPaths;
         float frameWidth = 480, frameHeight = 800;
+        /// The player's state (save file and key-value store) lives here instead, read at
+        /// the start and kept at the end; the folder is made when missing. Empty: a fresh
+        /// temporary folder, removed at the end.
+        std::string stateDir;
         bool colourSymbols = false;  // symbols on the bubble colours, whatever is stored
     };
 
     /// Boots the game; check booted().
     explicit HeadlessGame(const Options& options);
-    /// Shuts the game down, returns the runtime to a fresh state and removes the folder.
+    /// Shuts the game down, returns the runtime to a fresh state and removes the temporary
+    /// folder.
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<qzGameRecordingHost> host_;
     std::unique_ptr<pw::LogSink> savedSink_;  // restored at the end
     bool launched_ = false;
+    bool keepDir_ = false;  // the player's own state folder
 };
 
 }  // namespace pipwick

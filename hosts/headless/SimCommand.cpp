@@ -1,6 +1,6 @@
 // pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
-//              [--revive gold|video] [--skip-tutorial]: boots the game headless at a fixed step of
-//              1/60 s,
+//              [--revive gold|video] [--skip-tutorial] [--trace] [--state DIR]
+//              [--video none|ok|fail]: boots the game headless at a fixed step of 1/60 s,
 // starts level N from the play scene as a player would and plays it with a scripted list of
 // shots, then prints one JSON object with the result, the score, every shot and the host's
 // statistics events.
@@ -36,14 +36,16 @@ constexpr long kMaxMaxFrames = 10000000;
 constexpr int kLoadingFrames = 6000;
 constexpr size_t kMaxShots = 10000;
 
-const std::vector<std::string> kOptions = {"level",      "seed",   "res",          "shots",
-                                           "max-frames", "revive", "skip-tutorial"};
+const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
+                                           "max-frames", "revive", "skip-tutorial", "trace",
+                                           "state",      "video"};
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
-                 "[--max-frames F] [--revive gold|video] [--skip-tutorial]\n"
+                 "[--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] "
+                 "[--state DIR] [--video none|ok|fail]\n"
                  "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
                  "or the word swap, or prop:I (a tap on the prop of catalogue index I)\n");
     return 2;
@@ -117,7 +119,7 @@ int simCommand(const std::vector<std::string>& args) {
     std::string unknown = CommandLine::unknownOption(args, kOptions);
     if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {"skip-tutorial"}, error);
+    auto cl = CommandLine::parse(args, {"skip-tutorial", "trace"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     if (!cl->has("level")) return usage("--level is required");
@@ -143,12 +145,27 @@ int simCommand(const std::vector<std::string>& args) {
             return usage("--revive takes gold or video");
         }
     }
+    if (cl->has("video")) {
+        const std::string video = cl->get("video");
+        if (video == "none") {
+            sim.video = SimVideo::None;
+        } else if (video == "ok") {
+            sim.video = SimVideo::Ok;
+        } else if (video == "fail") {
+            sim.video = SimVideo::Fail;
+        } else {
+            return usage("--video takes none, ok or fail");
+        }
+    }
+    if (cl->has("state") && cl->get("state").empty()) return usage("--state takes a folder");
     sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
     sim.skipTutorial = cl->has("skip-tutorial");
+    sim.trace = cl->has("trace");
 
     HeadlessGame::Options options;
     options.seed = seed;
     options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.stateDir = cl->get("state");
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");

@@ -15,8 +15,11 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
+#include "game/board/LittleCat.h"
 #include "game/board/ShotRules.h"
 #include "game/board/Tutorial.h"
+#include "game/bridge/qzGameAdTypes.h"
+#include "game/bridge/qzGameJavaCallControl.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
@@ -33,6 +36,8 @@ constexpr int kTutorialTag = 123;
 constexpr long kTutorialReadFrames = 120;  // a step's panel is up and read
 // How long the play waits, once the list is used up, for the last shot's effects to settle.
 constexpr int kSettleFrames = 90;
+// The first shot waits for the field to stop moving after the board entry, this long at most.
+constexpr int kMaxRestFrames = 600;
 
 // The first node of this name below `root` that shows, with every node above it.
 pw::Node* findNamed(pw::Node* root, const std::string& name) {
@@ -134,7 +139,54 @@ std::string number(double v) {
     return text;
 }
 
+int typeOf(const bubble* b) {
+    return b ? b->getType() : 0;
+}
+
+// The board and the launcher as they are now, as the "trace" object of a shot.
+std::string traceJson(const GameLayer* layer) {
+    std::string cells, overlays;
+    for (int key = 0; key < layer->getCellCount(); ++key) {
+        const bubble* b = layer->getBubble(key);
+        if (key) cells += ',';
+        cells += std::to_string(typeOf(b));
+        if (!b) continue;
+        for (const BubbleVirtual* cover : b->overlayList) {
+            if (!cover) continue;
+            if (!overlays.empty()) overlays += ',';
+            overlays += "{\"key\":" + std::to_string(key) +
+                        ",\"type\":" + std::to_string(cover->getType()) + "}";
+        }
+    }
+    std::string creatures;
+    for (const LittleCatPtr& cat : layer->getLittleCats()) {
+        if (!creatures.empty()) creatures += ',';
+        creatures += std::to_string(cat->mapKey);
+    }
+    const pw::Node* top = layer->getTopLineNode();
+    return "{\"cells\":[" + cells + "],\"overlays\":[" + overlays +
+           "],\"launcher\":" + std::to_string(layer->getShootBubbleType()) +
+           ",\"next\":" + std::to_string(typeOf(layer->getNextBubble())) +
+           ",\"energy\":" + std::to_string(layer->getEnergyCnt()) +
+           ",\"targetProgress\":" + std::to_string(GameData::getInstance()->getTargetNumber()) +
+           ",\"creatures\":[" + creatures +
+           "],\"topLineY\":" + number(top ? top->getPositionY() : 0) + "}";
+}
+
 }  // namespace
+
+void answerVideos(const qzGameRecordingHost& host, SimVideo video, size_t& seen) {
+    const std::vector<qzGameHostMessage>& all = host.messages();
+    for (; seen < all.size(); ++seen) {
+        const qzGameHostMessage& m = all[seen];
+        if (m.method != "onAdEvent" || (m.code != REWARD_VIDEO && m.code != REWARD_VIDEO_PROP))
+            continue;
+        if (video != SimVideo::Ok && video != SimVideo::Fail) continue;
+        // Kind 1 answers the video, any other kind the prop video; 1 is watched to the end.
+        qzGameJavaCallControl::onGameCall(m.code == REWARD_VIDEO ? 1 : 2,
+                                          video == SimVideo::Ok ? 1 : 0);
+    }
+}
 
 std::string SimResult::toJson() const {
     std::string out = "{\"result\":";
@@ -158,7 +210,8 @@ std::string SimResult::toJson() const {
                ",\"dropped\":" + std::to_string(s.dropped) +
                ",\"scoreAfter\":" + std::to_string(s.scoreAfter) +
                ",\"combo\":" + std::to_string(s.combo) +
-               ",\"targets\":" + std::to_string(s.targets) + "}";
+               ",\"targets\":" + std::to_string(s.targets) +
+               (s.trace.empty() ? "" : ",\"trace\":" + s.trace) + "}";
     }
     out += "],\"cells\":[";
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -190,6 +243,9 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
         return false;
     }
     if (options.revive == SimRevive::Video) host.setAdState(2, 1);
+    if (options.video != SimVideo::Ready)
+        host.setAdState(2, options.video == SimVideo::None ? 0 : 1);
+    size_t messagesSeen = host.messages().size();
     if (options.skipTutorial) {
         if (GameConfig* config = GameConfig::getInst())
             for (TutorialData& t : config->tutorials)
@@ -222,7 +278,21 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
     bool scoreOpen = false;
     int refusals = 0;    // frames in a row the play state took a shot's touch without firing
     int idleFrames = 0;  // frames in a row with the list used up and the play waiting
+    // The field scrolls into its resting place once play begins; until it stands still, where
+    // a shot lands would depend on the frame it was fired in.
+    bool fieldRested = false;
+    float lastTopLineY = 0;
+    int restFrames = 0;
+    bool listFired = false;  // a listed shot has been fired
     while (frames < options.maxFrames && !levelEnded(layer)) {
+        answerVideos(host, options.video, messagesSeen);
+        if (!fieldRested && layer->getGameState() == GameLayer::STATE_PLAY) {
+            const pw::Node* top = layer->getTopLineNode();
+            const float y = top ? top->getPositionY() : 0;
+            fieldRested = (restFrames > 0 && y == lastTopLineY) || restFrames >= kMaxRestFrames;
+            lastTopLineY = y;
+            ++restFrames;
+        }
         if (scoreOpen && layer->getGameState() <= GameLayer::STATE_WIN_POP) {
             result.shots.back().scoreAfter = GameData::getInstance()->getScore();
         }
@@ -240,6 +310,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 record.scoreAfter = GameData::getInstance()->getScore();
                 record.combo = GameData::getInstance()->getCombos();
                 record.targets = GameData::getInstance()->getTargetNumber();
+                if (options.trace) record.trace = traceJson(layer);
                 result.shots.push_back(record);
                 pending = false;
                 scoreOpen = true;
@@ -286,7 +357,9 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 }
                 if (!tapWidget("addbtn")) layer->continuiCallBack(nullptr, 2);
             }
-        } else if (!pending && !tutorial && next < options.shots.size() && layer->acceptsShot()) {
+        } else if (!pending && !tutorial && next < options.shots.size() && layer->acceptsShot() &&
+                   (fieldRested || listFired || options.shots[next].prop >= 0 ||
+                    options.shots[next].swap)) {
             const SimShot& shot = options.shots[next++];
             if (shot.prop >= 0) {
                 // A tap on the item's picture; a locked or missing item takes none.
@@ -313,6 +386,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                     scoreOpen = false;
                     ++result.shotsFired;
                     refusals = 0;
+                    listFired = true;
                 } else if (++refusals < kMaxRefusals) {
                     --next;  // the screen took the touch for something else: try again
                 }

@@ -17,6 +17,10 @@ struct SimShot {
 
 enum class SimRevive { Decline, Gold, Video };
 
+/// Rewarded videos: always ready and never answered (the default), none ready, or ready and
+/// watched to the end (Ok) or broken off (Fail) whenever the game shows one.
+enum class SimVideo { Ready, None, Ok, Fail };
+
 struct SimOptions {
     std::vector<SimShot> shots;
     long maxFrames = 72000;
@@ -24,6 +28,9 @@ struct SimOptions {
     /// Every tutorial step counts as done; otherwise each step shown is followed by a touch
     /// on the place it points at.
     bool skipTutorial = false;
+    SimVideo video = SimVideo::Ready;
+    /// Each shot's entry carries the board and the launcher as the shot settled.
+    bool trace = false;
 };
 
 struct SimShotRecord {
@@ -35,6 +42,8 @@ struct SimShotRecord {
     int scoreAfter = 0;
     int combo = 0;    // the streak of successful shots once it settled
     int targets = 0;  // the goal's progress once it settled
+    /// The "trace" object (JSON), empty unless asked for.
+    std::string trace;
 };
 
 struct SimResult {
@@ -59,6 +68,10 @@ struct SimResult {
 /// Parses a comma-separated list of angles (30 to 150), the word "swap" and "prop:I" (a tap
 /// on the prop of catalogue index I).
 bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::string& error);
+
+/// Answers, as `video` says, the rewarded videos the game has asked the host to show since
+/// its message number `seen`, which moves past them.
+void answerVideos(const qzGameRecordingHost& host, SimVideo video, size_t& seen);
 
 /// Plays the level the game is entering (after enterLevel) until it has finished, the list
 /// is used up with no shot in flight, or `maxFrames` frames have run. False with `error` set

@@ -13,11 +13,13 @@
 
 namespace {
 
-// Two armatures: "ring" (a looping "wait" and a "break" of 6 frames) and the shot's flash.
+// Two armatures: "ring" (a looping "wait", a "break" and a "bianhua" of 6 frames) and the
+// shot's flash.
 const char* const kAnimation = R"({"frameRate": 60, "armatures": [
   {"name": "ring", "bones": [{"name": "b", "displays": []}],
    "movements": [{"name": "wait", "duration": 10, "loop": true, "bones": {}},
-                 {"name": "break", "duration": 6, "loop": false, "bones": {}}]}]})";
+                 {"name": "break", "duration": 6, "loop": false, "bones": {}},
+                 {"name": "bianhua", "duration": 6, "loop": false, "bones": {}}]}]})";
 const char* const kFlash = R"({"frameRate": 60, "armatures": [
   {"name": "fx_lightball", "bones": [{"name": "b", "displays": []}],
    "movements": [{"name": "flash", "duration": 12, "loop": false, "bones": {}}]}]})";
@@ -129,6 +131,23 @@ TEST_F(Views, ACoverBreaksOnTheBoard) {
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(rings[0]->getAnimation()->getCurrentMovementID(), "break");
     EXPECT_EQ(rings[0]->getPosition(), b->sprite->getPosition());
+}
+
+TEST_F(Views, AChangingCoverChangesThenWaitsAgainAfterEveryShot) {
+    layOut({{3}}, 0, {{502, 0}});
+    bubble* b = layer->getBubble(0);
+    auto* cover = dynamic_cast<pw::Armature*>(b->overlayList.at(0)->armature);
+    ASSERT_NE(cover, nullptr);
+    for (int shot = 1; shot <= 2; ++shot) {
+        const int colour = b->type;
+        layer->updateShootEndBubble();
+        harness.step(1);
+        EXPECT_EQ(cover->getAnimation()->getCurrentMovementID(), "bianhua") << shot;
+        harness.step(10);
+        EXPECT_EQ(cover->getAnimation()->getCurrentMovementID(), "wait") << shot;
+        EXPECT_TRUE(cover->getAnimation()->isPlaying()) << shot;
+        EXPECT_EQ(b->type, colour % 6 + 1) << shot;
+    }
 }
 
 TEST_F(Views, AStoppedShotFlashes) {

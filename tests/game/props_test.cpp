@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/board/GameData.h"
 #include "game/board/GameLayer_goal.h"
@@ -69,6 +70,21 @@ TEST_F(Props, ExtraShotsPropsAndTheFreeUseAreAppliedAtTheStart) {
     EXPECT_EQ(layer->propItem(kExtraShots), nullptr);  // the bar shows no item for it
 }
 
+TEST_F(Props, AHoardOfExtraShotsKeepsItsCountWithBoundedSpritesAndEvents) {
+    start([](GameConfig& c) { setCount(c, kExtraShots, 5000); });
+    EXPECT_EQ(layer->getShotsLeft(), 30 + 50000);
+    EXPECT_EQ(config()->addPropNumber(kExtraShots, 0), 0);
+    EXPECT_LE(events("addbubble10"), 11);
+    EXPECT_EQ(events("\"val1\":\"4990\""), 1) << "the units beyond the first ten, in one event";
+    int flying = 0;
+    for (pw::Node* child : layer->getChildren())
+        flying += child->getLocalZOrder() == 50 && dynamic_cast<pw::Sprite*>(child) != nullptr;
+    EXPECT_LE(flying, 30);
+    h.stepSeconds(8);
+    EXPECT_EQ(playscreen::getText(layer->getPlayWidget("lastbbtable")), "50030")
+        << "the label counts up to the whole total";
+}
+
 TEST_F(Props, ArmingAndTakingBackRestoreTheLauncherAndTheCount) {
     start([](GameConfig& c) { setCount(c, kFireball, 1); });
     const int colour = shotType();
@@ -86,6 +102,30 @@ TEST_F(Props, ArmingAndTakingBackRestoreTheLauncherAndTheCount) {
     EXPECT_EQ(shotType(), colour);
     EXPECT_EQ(layer->getSelectedProp(), -1);
     EXPECT_EQ(config()->addPropNumber(kFireball, 0), 1);
+}
+
+TEST_F(Props, ATapOnTheBarArmsThePropThroughTheLayout) {
+    // The level's first start builds the bar from the layout's hidden template.
+    layer = f.open(h, 1);
+    ASSERT_NE(layer, nullptr);
+    config()->maxLevel = 30;
+    setCount(*config(), kFireball, 1);
+    ASSERT_TRUE(playtest::playUntilPlaying(h, layer));
+    pw::Node* item = layer->propItem(kFireball);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    pw::Node* icon = playscreen::findNode(item, "propicon");
+    ASSERT_NE(icon, nullptr);
+    const int colour = shotType();
+
+    h.tap(playscreen::worldPosition(icon));
+    EXPECT_EQ(layer->getSelectedProp(), kFireball);
+    EXPECT_EQ(shotType(), 12);
+    EXPECT_EQ(config()->addPropNumber(kFireball, 0), 0);
+    h.step(30);
+    h.tap(playscreen::worldPosition(icon));  // taken back
+    h.step(30);
+    EXPECT_EQ(shotType(), colour);
 }
 
 TEST_F(Props, WithoutUnitsOrAFreeUseAPropIsNotArmed) {

@@ -128,6 +128,27 @@ TEST_F(Flight, FireballPopsEverythingOnItsWay) {
     EXPECT_EQ(layer->getShotsLeft(), 9);
 }
 
+TEST_F(Flight, AFireballStoppedByAStopperClosesItsRound) {
+    emptyBoard(7, 10);
+    place(4, 3);
+    place(14, 32);  // the stopper hangs from 4, over the launcher
+    place(0, 2);
+    load(12, 2);
+    GameData::getInstance()->resetCombos();
+    GameData::getInstance()->addCombos();
+    const int serial = layer->getLastRound().serial;
+    fireAt(90);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(typeAt(14), 0) << "the stopper pops";
+    EXPECT_EQ(typeAt(4), 3);
+    EXPECT_EQ(GameData::getInstance()->getCombos(), 0) << "a round that popped no group";
+    EXPECT_EQ(layer->getMissCount(), 1);
+    EXPECT_EQ(layer->getLastRound().serial, serial + 1);
+    EXPECT_EQ(layer->getLastRound().seatedKey, -1);
+    EXPECT_EQ(layer->getMapRows(), 2) << "the grid shrinks to one empty row under the top one";
+    EXPECT_EQ(layer->getShotsLeft(), 9);
+}
+
 TEST_F(Flight, FireballIsSwallowedByTheWheelHub) {
     emptyBoard(7, 10);
     place(14, 27);

@@ -224,6 +224,38 @@ Image swapHint(int w, int h) {
     return img;
 }
 
+// Two curved arrows chasing each other round the next bubble's seat: tap to swap.
+Image swapRing(int side) {
+    Image img(side, side);
+    float s = float(side);
+    Vec c(s / 2, s / 2);
+    float r = s * 0.4f, t = s * 0.1f;
+    Shape arrows;
+    for (int i = 0; i < 2; ++i) {
+        float a0 = 20 + 180.f * i, a1 = a0 + 120;
+        Shape bow = arc(c, r, a0, a1, t);
+        // The head at the arc's end, pointing on round the circle.
+        Vec tip = polar(c, r, a1 + 26);
+        Shape head = polygon({polar(c, r - t * 1.25f, a1), polar(c, r + t * 1.25f, a1), tip});
+        Shape both = unite(bow, head);
+        arrows = i ? unite(arrows, both) : both;
+    }
+    emblem(img, arrows, vertical(0, s, rgb(255, 250, 160), rgb(255, 170, 20)), rgb(150, 60, 0), 2);
+    return img;
+}
+
+// The pin that hangs over each top cell still to clear: a glowing arrow pointing down.
+Image topRowPin(int w, int h) {
+    Image img(w, h);
+    float W = float(w), H = float(h);
+    glow(img, circle(Vec(W / 2, H * 0.55f), W * 0.3f), rgb(255, 240, 150), W * 0.2f);
+    Shape arrow = polygon({Vec(W * 0.34f, 3), Vec(W * 0.66f, 3), Vec(W * 0.66f, H * 0.42f),
+                           Vec(W * 0.9f, H * 0.42f), Vec(W / 2, H - 3), Vec(W * 0.1f, H * 0.42f),
+                           Vec(W * 0.34f, H * 0.42f)});
+    emblem(img, arrow, vertical(0, H, rgb(255, 255, 190), rgb(255, 160, 10)), rgb(140, 40, 0), 2);
+    return img;
+}
+
 Image boardPanel(int w, int h) {
     Image img(w, h);
     panel(img, 3, 3, w - 6.0f, h - 8.0f, 18, rgb(255, 236, 190), rgb(250, 206, 130), kWood, 6);
@@ -596,6 +628,8 @@ void addGameFrames(std::vector<Frame>& frames) {
     frames.push_back({"game/bottom_panel.png", bottomPanel(480, 150)});
     frames.push_back({"game/dead_line.png", deadLine(480, 8)});
     frames.push_back({"game/target_slot.png", itemSlot(64)});
+    frames.push_back({"game/swap_ring.png", swapRing(72)});
+    frames.push_back({"game/toprow_pin.png", topRowPin(24, 28)});
     frames.push_back({"game/complete.png", tickIcon(36)});
     frames.push_back({"game/score_bar_bg.png", progressTrack(200, 20)});
     frames.push_back(
