@@ -146,6 +146,8 @@ public:
     void initPhysicsWorld();
     /// Rebuilds the walls and the top line for a level start.
     void resetWorld();
+    /// The side walls reach up to boardTopY again (the screen's shape changed).
+    void raiseWalls();
     /// The field's bodies after the layout: in a wheel level, the wheel and its bubbles.
     void initBubblePhysics();
     /// Re-filters wall `wallId` (0: every wall) to meet shots only or everything.
@@ -206,6 +208,13 @@ public:
     void continuGame(int extraShots) override;
     void pause(pw::Ref* sender, int event) override;
     void resume();
+    /// Where the screen fit puts the field's top (boardTopY) and this layer, by the rules of a
+    /// level start on this screen.
+    void placeForScreenFit();
+    /// The screen changed shape during the level (a resized window): the layer, the field's
+    /// top, its area and walls and the top board follow the new fit as a level started on
+    /// this screen has them. The field itself follows at the next frames, by its usual rules.
+    void refitToScreen();
     void pauseBtnClick(pw::Ref* sender, int event) override;
     void restartBtnClick(pw::Ref* sender, int event) override;
     /// The back key and the pause button: true when the play screen acted on it.

@@ -189,16 +189,7 @@ void GameLayer::startGame() {
     unschedule("finishLevel");
 
     // 2. Where the field's top is on this screen.
-    const AutoFit* fit = mc ? mc->getAutoFit() : nullptr;
-    pw::Size win = pw::Director::getInstance()->getWinSize();
-    if (fit && fit->offsetY >= 0.00001f) {
-        boardTopY = 800;
-    } else if (fit && fit->offsetX >= 0.00001f) {
-        boardTopY = (config ? config->defaultHeight : 800.f) + 2 * fit->marginY;
-        setPosition(fit->marginX, 0);
-    } else {
-        boardTopY = win.height;
-    }
+    placeForScreenFit();
     if (topBoard) {
         topBoard->stopAllActions();
         topBoard->setPosition(topBoard->getPositionX(),

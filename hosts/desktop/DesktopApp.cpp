@@ -67,7 +67,6 @@ private:
     bool levelPending_ = false;
     bool screenshotAsked_ = false;
     bool iconSet_ = false;
-    bool refitPending_ = false;  // the window changed while the play screen ran
     int framesDone_ = 0;
     int loadingFrames_ = 0;
     int framesRun_ = 0;
@@ -88,7 +87,7 @@ void DesktopGame::frameSizeChanged() {
     if (w <= 0 || h <= 0) return;
     pw::Size now = pw::Director::getInstance()->getFrameSize();
     if (now.width == w && now.height == h) return;
-    refitPending_ = !refitToFrame(static_cast<float>(w), static_cast<float>(h));
+    refitToFrame(static_cast<float>(w), static_cast<float>(h));
 }
 
 // F11: the whole desktop, or back to the window; the size change that follows refits.
@@ -143,10 +142,6 @@ bool DesktopGame::frame(double dt) {
     ++framesRun_;
     if (!levelPending_) ++framesDone_;  // with a level to open, frames count from there
     if (!iconSet_) setIcon();
-    if (refitPending_) {
-        pw::Size frameSize = director->getFrameSize();
-        refitPending_ = !refitToFrame(frameSize.width, frameSize.height);
-    }
     if (levelPending_ && ++loadingFrames_ > kMaxLoadingFrames) {
         fail("cannot open the level", "the loading screen did not finish");
         exitCode_ = 1;
