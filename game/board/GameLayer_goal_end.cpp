@@ -24,6 +24,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvPopupLayer.h"
 
 using namespace pw;
 
@@ -211,6 +212,7 @@ void GameLayer::buildRevivePanel() {
     LayerColor* dark = darkBubbleMap("");
     reorderChild(dark, 40);
     dark->setVisible(false);
+    dark->setTag(PopupTag::kRevive);  // a popup to the keys' focus
     revivePanel = dark;
     if (!panel) return;
     dark->addChild(panel);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kPopupTags[] = {PopupTag::kPause,    PopupTag::kFinish,      PopupTag::kStartGame,
                               PopupTag::kShop,     PopupTag::kBuyProp,     PopupTag::kDailyReward,
                               PopupTag::kTutorial, PopupTag::kBuyTili,     PopupTag::kGift,
-                              PopupTag::kLuckyWheel};
+                              PopupTag::kLuckyWheel, PopupTag::kRevive};
 // Popups open on the scene or on one of its screens, never deeper.
 constexpr int kSearchDepth = 2;
 // Buttons whose centres are this close in height sit on one row.
@@ -39,7 +39,7 @@ bool isPopupTag(int tag) {
 void findPopups(pw::Node* node, int depth, std::vector<pw::Node*>& out) {
     for (pw::Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (isPopupTag(child->getTag()) && dynamic_cast<kvPopupLayer*>(child)) out.push_back(child);
+        if (isPopupTag(child->getTag())) out.push_back(child);
         if (depth > 1) findPopups(child, depth - 1, out);
     }
 }
