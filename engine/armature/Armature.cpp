@@ -63,7 +63,7 @@ bool readDisplay(const Json::Value& v, DisplayData* out) {
 bool readArmature(const Json::Value& a, float frameRate, const std::string& file,
                   ArmatureData* out) {
     if (!a.isObject() || !a["name"].isString() || a["name"].asString().empty()) {
-        log("animation '%s': an armature without a name is left out", file.c_str());
+        logWarn("animation '%s': an armature without a name is left out", file.c_str());
         return false;
     }
     out->name = a["name"].asString();
@@ -77,15 +77,15 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
             BoneData bone;
             bone.name = b["name"].asString();
             if (boneIndex.count(bone.name)) {
-                log("animation '%s': bone '%s' appears twice; the second is left out", file.c_str(),
-                    bone.name.c_str());
+                logWarn("animation '%s': bone '%s' appears twice; the second is left out",
+                        file.c_str(), bone.name.c_str());
                 continue;
             }
             if (b["parent"].isString() && !b["parent"].asString().empty()) {
                 auto it = boneIndex.find(b["parent"].asString());
                 if (it == boneIndex.end()) {
-                    log("animation '%s': bone '%s' names an unknown parent '%s'", file.c_str(),
-                        bone.name.c_str(), b["parent"].asCString());
+                    logWarn("animation '%s': bone '%s' names an unknown parent '%s'", file.c_str(),
+                            bone.name.c_str(), b["parent"].asCString());
                 } else {
                     bone.parent = static_cast<int>(it->second);
                 }
@@ -134,8 +134,8 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
                     auto it = boneIndex.find(boneName);
                     const Json::Value& keys = tl[boneName];
                     if (it == boneIndex.end()) {
-                        log("animation '%s': movement '%s' animates an unknown bone '%s'",
-                            file.c_str(), mv.name.c_str(), boneName.c_str());
+                        logWarn("animation '%s': movement '%s' animates an unknown bone '%s'",
+                                file.c_str(), mv.name.c_str(), boneName.c_str());
                         continue;
                     }
                     if (!keys.isArray()) continue;
@@ -174,8 +174,8 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
                 }
             }
             if (out->movementIndex.count(mv.name)) {
-                log("animation '%s': movement '%s' appears twice; the second is left out",
-                    file.c_str(), mv.name.c_str());
+                logWarn("animation '%s': movement '%s' appears twice; the second is left out",
+                        file.c_str(), mv.name.c_str());
                 continue;
             }
             out->movementIndex[mv.name] = out->movements.size();
@@ -211,7 +211,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     }
     std::string text = FileUtils::getInstance()->getStringFromFile(file);
     if (text.empty()) {
-        log("animation '%s' not found", file.c_str());
+        logWarn("animation '%s' not found", file.c_str());
         return false;
     }
     return addArmatureData(text, file);
@@ -221,7 +221,7 @@ bool ArmatureDataManager::addArmatureData(const std::string& text, const std::st
     Json::Value root;
     bool ok = parseJsonText(text, root);
     if (!ok || !root.isObject() || !root["armatures"].isArray()) {
-        log("animation '%s' is malformed", file.c_str());
+        logWarn("animation '%s' is malformed", file.c_str());
         return false;
     }
     std::string folder = folderOf(file);
@@ -392,8 +392,8 @@ void ArmatureAnimation::play(const std::string& name, int, int loop) {
     auto data = armature_->getArmatureData();
     const MovementData* m = data ? data->findMovement(name) : nullptr;
     if (!m) {
-        log("armature '%s' has no movement '%s'", armature_->getArmatureName().c_str(),
-            name.c_str());
+        logWarn("armature '%s' has no movement '%s'", armature_->getArmatureName().c_str(),
+                name.c_str());
         return;
     }
     start(m, loop);
@@ -402,7 +402,8 @@ void ArmatureAnimation::play(const std::string& name, int, int loop) {
 void ArmatureAnimation::playWithIndex(int index, int, int loop) {
     auto data = armature_->getArmatureData();
     if (!data || index < 0 || index >= static_cast<int>(data->movements.size())) {
-        log("armature '%s' has no movement number %d", armature_->getArmatureName().c_str(), index);
+        logWarn("armature '%s' has no movement number %d", armature_->getArmatureName().c_str(),
+                index);
         return;
     }
     start(&data->movements[static_cast<size_t>(index)], loop);
@@ -501,7 +502,7 @@ bool Armature::initWithName(const std::string& name) {
     armatureName_ = name;
     data_ = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!data_) {
-        log("armature '%s' is not in the animation cache", name.c_str());
+        logWarn("armature '%s' is not in the animation cache", name.c_str());
         return false;
     }
     setName(name);

@@ -1,7 +1,10 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +19,20 @@ std::mutex& sinkMutex() {
 LogSink& currentSink() {
     static LogSink sink;
     return sink;
+}
+
+LogPriority thresholdFromEnvironment() {
+    const char* env = std::getenv("PIPWICK_LOG");
+    if (!env) return LogPriority::Warn;
+    if (std::strcmp(env, "debug") == 0) return LogPriority::Debug;
+    if (std::strcmp(env, "info") == 0) return LogPriority::Info;
+    if (std::strcmp(env, "error") == 0) return LogPriority::Error;
+    return LogPriority::Warn;
+}
+
+std::atomic<int>& threshold() {
+    static std::atomic<int> value(static_cast<int>(thresholdFromEnvironment()));
+    return value;
 }
 
 const char* priorityName(LogPriority p) {
@@ -47,7 +64,7 @@ void emit(LogPriority priority, const char* tag, const std::string& text) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {
         currentSink()(priority, tag, text);
-    } else {
+    } else if (logShown(priority)) {
         std::fprintf(stderr, "%s/%s: %s\n", priorityName(priority), tag, text.c_str());
     }
 }
@@ -60,6 +77,22 @@ void log(const char* format, ...) {
     std::string text = formatV(format, args);
     va_end(args);
     emit(LogPriority::Info, "pipwick", text);
+}
+
+void logWarn(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatV(format, args);
+    va_end(args);
+    emit(LogPriority::Warn, "pipwick", text);
+}
+
+LogPriority logThreshold() {
+    return static_cast<LogPriority>(threshold().load());
+}
+
+void setLogThreshold(LogPriority lowest) {
+    threshold().store(static_cast<int>(lowest));
 }
 
 void logTagged(LogPriority priority, const char* tag, const char* format, ...) {

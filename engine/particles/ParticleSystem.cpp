@@ -80,11 +80,11 @@ bool ParticleSystem::parsePlist(const std::string& text, const std::string& name
                                 ParticleConfig* out) {
     PlistMap m;
     if (!readPlist(text, &m)) {
-        log("particle file '%s' is not a property list", name.c_str());
+        logWarn("particle file '%s' is not a property list", name.c_str());
         return false;
     }
     if (!m.count("maxParticles")) {
-        log("particle file '%s' has no maxParticles", name.c_str());
+        logWarn("particle file '%s' has no maxParticles", name.c_str());
         return false;
     }
     ParticleConfig c;
@@ -152,7 +152,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfigCache::get(const std::string
     if (it != cache.end()) return it->second;
     std::string text = FileUtils::getInstance()->getStringFromFile(plistFile);
     if (text.empty()) {
-        log("particle file '%s' not found", plistFile.c_str());
+        logWarn("particle file '%s' not found", plistFile.c_str());
         return nullptr;
     }
     auto config = std::make_shared<ParticleConfig>();

@@ -118,8 +118,19 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
+void FileUtils::setOverlayPath(const std::string& path) {
+    overlayPath_ = path.empty() ? std::string() : withSlash(path);
+}
+
+std::string FileUtils::overlayFile(const std::string& name) const {
+    if (overlayPath_.empty() || name.empty() || name.front() == '/') return "";
+    std::string candidate = overlayPath_ + name;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
+    if (std::string overlay = overlayFile(name); !overlay.empty()) return overlay;
     if (isCacheFile(name)) return name;
     if (name.front() == '/' || searchPaths_.empty()) return isRegularFile(name) ? name : "";
     for (const std::string& dir : searchPaths_) {
@@ -134,6 +145,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    if (std::string overlay = overlayFile(name); !overlay.empty()) return readRegularFile(overlay);
     if (const std::vector<unsigned char>* bytes = cachedBytes(name)) return *bytes;
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
@@ -148,7 +160,7 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 std::string FileUtils::getWritablePath() const {
     std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
     if (!makeDirectories(path)) {
-        log("cannot create the writable folder %s: %s", path.c_str(), std::strerror(errno));
+        logWarn("cannot create the writable folder %s: %s", path.c_str(), std::strerror(errno));
     }
     return path;
 }

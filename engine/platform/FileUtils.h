@@ -20,14 +20,20 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// A folder whose files win over everything else, the cached table included: a designer's
+    /// own copy of res/ laid over the built resources. Empty (the default): no overlay.
+    void setOverlayPath(const std::string& path);
+    const std::string& getOverlayPath() const { return overlayPath_; }
 
-    /// The full path of `name`: the name itself when the cached table holds it, an absolute
+    /// The full path of `name`: the overlay's file when it has one, the name itself when the
+    /// cached table holds it, an absolute
     /// name as it is when that file exists, else the first search path that has it; "" when
     /// nothing has it.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
-    /// The whole file: from the cached table first, else from disk. Empty when missing.
+    /// The whole file: from the overlay first, then the cached table, else from the search
+    /// paths. Empty when missing.
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
 
@@ -56,10 +62,12 @@ private:
         CacheFileLoader loader;  // set while the bytes are still to be made
     };
     FileUtils();
+    std::string overlayFile(const std::string& name) const;
     /// The entry's bytes, made first when deferred; nullptr when the table has no such name.
     const std::vector<unsigned char>* cachedBytes(const std::string& name) const;
 
     std::vector<std::string> searchPaths_;
+    std::string overlayPath_;
     std::string writablePath_;
     // Deferred entries are made on first use, also through const look-ups.
     mutable std::unordered_map<std::string, CacheEntry> cache_;

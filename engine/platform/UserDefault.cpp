@@ -84,7 +84,7 @@ UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
     OpenResult result = open();
     if (result == OpenResult::NotADatabase && moveAside()) result = open();
     if (result != OpenResult::Ready) {
-        log("the store %s is not available: values will not be kept", path_.c_str());
+        logWarn("the store %s is not available: values will not be kept", path_.c_str());
     }
 }
 
@@ -97,7 +97,7 @@ UserDefault::OpenResult UserDefault::open() {
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const char* step, const char* detail = nullptr) {
         if (!detail) detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        log("store %s: %s failed: %s", path_.c_str(), step, detail);
+        logWarn("store %s: %s failed: %s", path_.c_str(), step, detail);
         close();
         return isInvalidFile(rc) ? OpenResult::NotADatabase : OpenResult::Failed;
     };
@@ -185,20 +185,33 @@ bool UserDefault::moveAside() {
     for (int n = 2; pathExists(target); ++n)
         target = base + "-" + std::to_string(n);
     if (std::rename(path_.c_str(), target.c_str()) != 0) {
-        log("store %s: cannot move the broken file aside", path_.c_str());
+        logWarn("store %s: cannot move the broken file aside", path_.c_str());
         return false;
     }
     // A stale log left beside a new database would be replayed into it.
     for (const char* side : kSideFiles) {
         std::string from = path_ + side;
         if (pathExists(from) && std::rename(from.c_str(), (target + side).c_str()) != 0) {
-            log("store %s: cannot move %s aside", path_.c_str(), from.c_str());
+            logWarn("store %s: cannot move %s aside", path_.c_str(), from.c_str());
             return false;
         }
     }
-    log("store %s was not a valid database: moved it to %s and started a new one", path_.c_str(),
-        target.c_str());
+    logWarn("store %s was not a valid database: moved it to %s and started a new one",
+            path_.c_str(), target.c_str());
     return true;
+}
+
+std::vector<std::pair<std::string, int>> UserDefault::entries() {
+    std::vector<std::pair<std::string, int>> out;
+    if (!db_) return out;
+    int rc = forEachRow(db_, "SELECT key, value FROM entries ORDER BY key", [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return;
+        sqlite3_int64 v = sqlite3_column_int64(row, 1);
+        if (v < INT_MIN || v > INT_MAX) return;
+        out.emplace_back(columnText(row, 0), static_cast<int>(v));
+    });
+    if (rc != SQLITE_OK) log("store: listing the entries failed: %s", sqlite3_errmsg(db_));
+    return out;
 }
 
 bool UserDefault::readValue(const char* key, int* value) {
@@ -208,7 +221,7 @@ bool UserDefault::readValue(const char* key, int* value) {
     if (rc == SQLITE_OK) rc = sqlite3_step(select_);
     if (rc == SQLITE_DONE) return false;
     if (rc != SQLITE_ROW) {
-        log("store: reading \"%s\" failed: %s", key, sqlite3_errmsg(db_));
+        logWarn("store: reading \"%s\" failed: %s", key, sqlite3_errmsg(db_));
         return false;
     }
     // Only what this store writes counts: a 32-bit integer.
@@ -228,7 +241,7 @@ void UserDefault::writeValue(const char* key, int value) {
     int rc = sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) log("store: writing \"%s\" failed: %s", key, sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) logWarn("store: writing \"%s\" failed: %s", key, sqlite3_errmsg(db_));
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
@@ -259,7 +272,7 @@ void UserDefault::deleteValueForKey(const char* key) {
     StatementScope scope(delete_);
     int rc = sqlite3_bind_text(delete_, 1, key, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-    if (rc != SQLITE_DONE) log("store: deleting \"%s\" failed: %s", key, sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) logWarn("store: deleting \"%s\" failed: %s", key, sqlite3_errmsg(db_));
 }
 
 }  // namespace pw

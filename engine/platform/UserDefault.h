@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +27,8 @@ public:
     void setBoolForKey(const char* key, bool value);
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
+    /// Every stored key with its integer value (booleans read 0 or 1), in key order.
+    std::vector<std::pair<std::string, int>> entries();
 
     /// Full path of the database file.
     const std::string& getFilePath() const { return path_; }

@@ -122,7 +122,7 @@ void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
     int w = static_cast<int>(std::lround(frame.frameSize.width));
     int h = static_cast<int>(std::lround(frame.frameSize.height));
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-        log("software renderer: frame of %dx%d pixels refused", w, h);
+        logWarn("software renderer: frame of %dx%d pixels refused", w, h);
         if (frame_) frame_->release();
         frame_ = nullptr;
         return;
@@ -154,7 +154,8 @@ void SoftwareRenderer::beginFrame(const FrameInfo& frame) {
 
 void SoftwareRenderer::endFrame() {
     if (surfaces_.size() > 1)
-        log("software renderer: %zu render targets left open at frame end", surfaces_.size() - 1);
+        logWarn("software renderer: %zu render targets left open at frame end",
+                surfaces_.size() - 1);
     while (surfaces_.size() > 1)
         popTarget();
     surfaces_.clear();

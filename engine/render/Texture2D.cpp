@@ -49,7 +49,7 @@ void Texture2D::decodePNG() const {
     png_image_free(&image);
     if (!ok) {
         std::fill(pixels_.begin(), pixels_.end(), 0);
-        log("picture '%s' has damaged data; shown transparent", name_.c_str());
+        logWarn("picture '%s' has damaged data; shown transparent", name_.c_str());
     }
 }
 
@@ -130,7 +130,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(name);
     Texture2D* tex = Texture2D::createWithPNG(bytes);
     if (!tex) {
-        log("texture '%s' %s", name.c_str(), bytes.empty() ? "not found" : "is not a readable PNG");
+        logWarn("texture '%s' %s", name.c_str(),
+                bytes.empty() ? "not found" : "is not a readable PNG");
         return nullptr;
     }
     tex->setName(name);

@@ -61,13 +61,13 @@ BMFont::~BMFont() {
 std::shared_ptr<BMFont> BMFont::load(const std::string& fntFile) {
     std::string text = FileUtils::getInstance()->getStringFromFile(fntFile);
     if (text.empty()) {
-        log("bitmap font '%s' not found", fntFile.c_str());
+        logWarn("bitmap font '%s' not found", fntFile.c_str());
         return nullptr;
     }
     size_t slash = fntFile.rfind('/');
     std::string folder = slash == std::string::npos ? "" : fntFile.substr(0, slash + 1);
     auto font = parse(text, folder);
-    if (!font) log("bitmap font '%s' is malformed", fntFile.c_str());
+    if (!font) logWarn("bitmap font '%s' is malformed", fntFile.c_str());
     return font;
 }
 

@@ -163,6 +163,7 @@ void Director::drawScene() {
 }
 
 void Director::reset() {
+    endRequested_ = false;
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;

@@ -90,6 +90,10 @@ public:
     /// Draws the running scene into the renderer now.
     void drawScene();
 
+    /// The game asks to close the application; the host ends its loop when it sees it.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+
     /// Ends the running scene and clears every scheduled call, action, listener, cached
     /// texture and sprite frame, and the autorelease pool: a fresh runtime (tests, restarts).
     void reset();
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;
+    bool endRequested_ = false;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
     unsigned totalFrames_ = 0;

@@ -20,7 +20,7 @@ uint8_t toByte(float v) {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        log("render texture of %dx%d refused", width, height);
+        logWarn("render texture of %dx%d refused", width, height);
         return nullptr;
     }
     auto* rt = new RenderTexture();
@@ -46,7 +46,7 @@ RenderTexture::~RenderTexture() {
 
 void RenderTexture::begin() {
     if (drawing_) {
-        log("render texture: begin() while already drawing");
+        logWarn("render texture: begin() while already drawing");
         return;
     }
     FrameInfo frame;
@@ -78,7 +78,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 void RenderTexture::visitNode(Node* node) {
     if (!node) return;
     if (!drawing_) {
-        log("render texture: a node drawn outside begin() / end() is ignored");
+        logWarn("render texture: a node drawn outside begin() / end() is ignored");
         return;
     }
     node->visit(renderer_.get(), AffineTransform::identity(), 255);

@@ -42,7 +42,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     Sprite* s = create();
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("sprite frame '%s' not found", name.c_str());
+        logWarn("sprite frame '%s' not found", name.c_str());
     } else {
         s->initWithSpriteFrame(frame);
     }
@@ -111,7 +111,7 @@ void Sprite::takeFramePicture() {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        log("sprite frame '%s' not found", name.c_str());
+        logWarn("sprite frame '%s' not found", name.c_str());
         return;
     }
     setSpriteFrame(frame);

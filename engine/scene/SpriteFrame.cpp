@@ -65,19 +65,19 @@ bool SpriteFrameCache::reloadSpriteFramesWithFile(const std::string& sheetFile) 
 bool SpriteFrameCache::load(const std::string& sheetFile, bool over) {
     std::string text = FileUtils::getInstance()->getStringFromFile(sheetFile);
     if (text.empty()) {
-        log("sprite sheet '%s' not found", sheetFile.c_str());
+        logWarn("sprite sheet '%s' not found", sheetFile.c_str());
         return false;
     }
     Json::Value root;
     if (!parseJsonText(text, root) || !root.isObject() || !root["frames"].isObject()) {
-        log("sprite sheet '%s' is malformed", sheetFile.c_str());
+        logWarn("sprite sheet '%s' is malformed", sheetFile.c_str());
         return false;
     }
     std::string image = root["meta"].isObject() && root["meta"]["image"].isString()
                             ? root["meta"]["image"].asString()
                             : std::string();
     if (image.empty()) {
-        log("sprite sheet '%s' names no picture", sheetFile.c_str());
+        logWarn("sprite sheet '%s' names no picture", sheetFile.c_str());
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(sheetFile) + image);
@@ -91,8 +91,8 @@ bool SpriteFrameCache::load(const std::string& sheetFile, bool over) {
         // Clamp to the picture so that a bad sheet can never read outside the texture.
         if (rect.origin.x < 0 || rect.origin.y < 0 || rect.size.width < 0 || rect.size.height < 0 ||
             rect.getMaxX() > texture->getWidth() || rect.getMaxY() > texture->getHeight()) {
-            log("sprite sheet '%s': frame '%s' lies outside its picture", sheetFile.c_str(),
-                name.c_str());
+            logWarn("sprite sheet '%s': frame '%s' lies outside its picture", sheetFile.c_str(),
+                    name.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, rect);

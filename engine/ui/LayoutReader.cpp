@@ -101,8 +101,8 @@ struct Reader {
         if (type == "LoadingBar") return LoadingBar::create();
         if (type == "ListView") return ListView::create();
         if (type == "PageView") return PageView::create();
-        log("layout '%s': unknown widget type '%s', read as a plain widget", file.c_str(),
-            type.c_str());
+        logWarn("layout '%s': unknown widget type '%s', read as a plain widget", file.c_str(),
+                type.c_str());
         return Widget::create();
     }
 
@@ -205,8 +205,8 @@ struct Reader {
         const Json::Value& kids = v["children"];
         if (kids.isArray() && kids.size() > 0) {
             if (depth + 1 >= kMaxDepth) {
-                log("layout '%s': widgets nested deeper than %d levels are left out", file.c_str(),
-                    kMaxDepth);
+                logWarn("layout '%s': widgets nested deeper than %d levels are left out",
+                        file.c_str(), kMaxDepth);
             } else {
                 auto* list = dynamic_cast<ListView*>(w);
                 auto* pages = dynamic_cast<PageView*>(w);
@@ -233,7 +233,7 @@ Widget* LayoutReader::widgetFromJsonFile(const std::string& file) {
     std::string path = resolveLayoutPath(file);
     std::string text = FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
-        log("layout '%s' not found", file.c_str());
+        logWarn("layout '%s' not found", file.c_str());
         return nullptr;
     }
     return widgetFromJsonString(text, file);
@@ -243,7 +243,7 @@ Widget* LayoutReader::widgetFromJsonString(const std::string& text, const std::s
     Json::Value root;
     bool ok = parseJsonText(text, root);
     if (!ok || !root.isObject() || !root["root"].isObject()) {
-        log("layout '%s' is malformed", name.c_str());
+        logWarn("layout '%s' is malformed", name.c_str());
         return nullptr;
     }
     const Json::Value& sheets = root["sheets"];

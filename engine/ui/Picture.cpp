@@ -74,7 +74,7 @@ bool Picture::load(const std::string& name, TextureResType type) {
     std::string path = resolveLayoutPath(name);
     if (type == TextureResType::PLIST && !TextureCache::getInstance()->getTextureForKey(path) &&
         !FileUtils::getInstance()->isFileExist(path)) {
-        log("widget picture: sprite frame '%s' not found", name.c_str());
+        logWarn("widget picture: sprite frame '%s' not found", name.c_str());
         set(nullptr, Rect());
         return false;
     }

@@ -11,4 +11,12 @@ struct AutoFit {
 
     /// The fit of a frame of (fw, fh) pixels over a design size of (dw, dh).
     static AutoFit compute(float fw, float fh, float dw, float dh);
+
+    /// The height of the design area the player sees: 800 with a vertical offset, the window
+    /// height without a horizontal one, else the design height and both vertical margins.
+    float visibleHeight(float windowHeight, float designHeight) const {
+        if (offsetY >= 0.00001f) return 800;
+        if (offsetX < 0.00001f) return windowHeight;
+        return designHeight + 2 * marginY;
+    }
 };

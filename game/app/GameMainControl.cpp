@@ -3,7 +3,9 @@
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
 #include "game/data/GameConfig.h"
+#include "game/economy/BuyTiliUI.h"
 #include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvStartScene.h"
 
 GameConfig* GameMainControl::createConfig() {
     auto* config = new GameConfig();
@@ -22,6 +24,14 @@ kvGameLayer* GameMainControl::createGameLayer() {
 
 kvGameLayer* GameMainControl::createGameEditorLayer() {
     return nullptr;
+}
+
+pw::Layer* GameMainControl::createStartLayer() {
+    return kvStartScene::create();
+}
+
+kvPopupLayer* GameMainControl::createTiliUI() {
+    return BuyTiliUI::create();
 }
 
 kvPopupLayer* GameMainControl::createTutorialUI(pw::Node* layer, int type, bool flag) {

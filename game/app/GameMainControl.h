@@ -10,4 +10,6 @@ public:
     kvGameLayer* createGameLayer() override;
     kvPopupLayer* createTutorialUI(pw::Node* layer, int type, bool flag) override;
     kvGameLayer* createGameEditorLayer() override;
+    pw::Layer* createStartLayer() override;
+    kvPopupLayer* createTiliUI() override;
 };

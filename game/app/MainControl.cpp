@@ -11,6 +11,7 @@
 #include "game/data/GameConfig.h"
 #include "game/economy/kvSelectLayer.h"
 #include "game/screens/kvPopupLayer.h"
+#include "game/screens/kvStartScene.h"
 
 void MainControl::addBackground(pw::Scene* scene, const char* file) {
     pw::Sprite* picture = pw::Sprite::create(file);
@@ -23,6 +24,7 @@ pw::Scene* MainControl::createStartScene() {
     pw::Scene* scene = pw::Scene::create();
     addBackground(scene, "res/start_bg.png");
     if (pw::Layer* layer = createStartLayer()) {
+        if (auto* start = dynamic_cast<kvStartScene*>(layer)) start->display();
         layer->setPosition(autoFit_->marginX, autoFit_->marginY);
         scene->addChild(layer, 1, PopupTag::kStartLayer);
     }

@@ -386,10 +386,30 @@ bool kvMainControl::useTili(int amount) {
 int kvMainControl::getCurTiliRewardTime() {
     GameConfig* c = config_;
     if (!c || c->unlimitedTiliSeconds < 1) return 0;
-    int64_t r = c->unlimitedTiliSeconds - (pw::Clock::now() - c->rewardTiliStartTime);
+    // A clock set back before the period's start gives no more than the period itself.
+    int64_t elapsed = std::max<int64_t>(0, pw::Clock::now() - c->rewardTiliStartTime);
+    int64_t r = c->unlimitedTiliSeconds - elapsed;
     if (r < 1) {
         c->unlimitedTiliSeconds = 0;
         pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kRewardTiliMinutes, 0);
     }
     return static_cast<int>(r);
+}
+
+bool kvMainControl::grantUnlimitedTili(int seconds) {
+    GameConfig* c = config_;
+    if (!c || seconds < 1 || seconds < getCurTiliRewardTime()) return false;
+    int64_t now = pw::Clock::now();
+    if (now > c->rewardTiliStartTime) {
+        c->rewardTiliStartTime = now;
+        storeTime(StoreKey::kRewardTiliStartTime, now);
+    }
+    c->unlimitedTiliSeconds = seconds;
+    pw::UserDefault::getInstance()->setIntegerForKey(StoreKey::kRewardTiliMinutes, seconds);
+    return true;
+}
+
+int kvMainControl::levelStartTiliCost() {
+    if (!config_ || getCurTiliRewardTime() > 0) return 0;
+    return 5 * config_->OneTiliNum;
 }

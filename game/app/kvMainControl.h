@@ -72,6 +72,11 @@ public:
     bool useTili(int amount);
     /// The seconds left of an unlimited-stamina period; 0 or less when none runs.
     int getCurTiliRewardTime();
+    /// Starts a period of `seconds` of unlimited stamina from now, in place of a running one;
+    /// false (nothing changes) when the running period has more left than that.
+    bool grantUnlimitedTili(int seconds);
+    /// What a level start spends: five points, or nothing while unlimited stamina runs.
+    int levelStartTiliCost();
 
     // --- scene switches -------------------------------------------------------------------
     pw::Scene* toStartScene();

@@ -39,6 +39,7 @@
 #include "game/board/LittleCat.h"
 #include "game/board/MyContactListener.h"
 #include "game/board/kvGameLayer.h"
+#include "game/data/Replay.h"
 
 namespace pw {
 class Event;
@@ -689,6 +690,7 @@ protected:
     std::vector<std::unique_ptr<bubble, BonusBubbleRelease>> bonusBubbles;
     pw::Node* revivePanel = nullptr;  // the revive panel's dark layer (owned by the tree)
     bool revivedByVideo = false;
+    ReplayRecorder replay;  // the level as played, for replays.jsonl
 
     // ---- props and energy -------------------------------------------------------------------
     int selectedProp = -1;

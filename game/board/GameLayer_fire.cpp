@@ -75,6 +75,7 @@ bool GameLayer::shoot() {
     bubble* shot = shootBubble;
     shootBubble = nullptr;
     shot->shootDirection = (releasePoint - gunPosition).getNormalized();
+    replay.shot(std::atan2(shot->shootDirection.y, shot->shootDirection.x) * 57.29577951308232);
     shot->drawPosition = gunPosition;
     if (shot->sprite) shot->sprite->setPosition(gunPosition);
     shootIn(shot);

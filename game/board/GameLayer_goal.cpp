@@ -396,8 +396,8 @@ void GameLayer::loadAllLittleCat() {
     if (int(keys.size()) < targetTotal) {
         // The level asks for more creatures than its rows can carry: the goal follows what
         // could be placed, so the level stays winnable.
-        log("level %d: room for %d of %d creatures; goal lowered",
-            levelData ? levelData->id + 1 : 0, int(keys.size()), targetTotal);
+        logWarn("level %d: room for %d of %d creatures; goal lowered",
+                levelData ? levelData->id + 1 : 0, int(keys.size()), targetTotal);
         targetTotal = int(keys.size());
         if (levelData) levelData->targetNumber1 = targetTotal;
         playscreen::setText(

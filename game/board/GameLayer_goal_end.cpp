@@ -356,6 +356,7 @@ void GameLayer::finishLevel(float) {
             popup->setData(won, levelIndex, data->getScore(), won ? getFinalStar() : 0,
                            revivedByVideo);
     }
+    replay.finish(won, data->getScore(), won ? getFinalStar() : 0, reviveCount, revivedByVideo);
     updateScheduled = false;
     unscheduleUpdate();
     sendEvent(won ? "TRACK_CLEAR_LEVEL" : "TRACK_FAILD_LEVEL", levelName(levelIndex), 0, 0);

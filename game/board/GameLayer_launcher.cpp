@@ -114,6 +114,7 @@ void GameLayer::resetShoot() {
 
 void GameLayer::swap(pw::Ref*, int event) {
     if (event != kTouchEnded) return;
+    replay.swap();
     qzGameSound::playEffect("res/music/swap.mp3");
     showSwapTittle();
     swapBubbles();

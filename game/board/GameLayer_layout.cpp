@@ -11,14 +11,13 @@
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "game/data/LevelLayout.h"
 
 namespace {
 
 constexpr int kFieldZOrder = -5;
 constexpr int kWheelGapRows = 4;  // a wheel level's rows start this far down
 constexpr int kLevelClasses = 5;  // colour classes 1 to 5 of the level files
-// Far beyond any field that fits the screen; a wheel level adds 4 rows to this.
-constexpr long long kMaxCells = 1 << 16;
 
 // Five different colours from 1 to 6, drawn from the game's generator.
 void drawColors(int (&colors)[kLevelClasses]) {
@@ -61,9 +60,9 @@ bool GameLayer::initializeBubbleMap(const pw::Rect& rect, float diameter) {
     const GameConfig* config = GameConfig::getInst();
     mapCols = config ? std::max(0, config->col) : 0;
     int levelRows = levelData ? levelData->targetRows : 0;
-    mapRows = levelData ? levelRows + (levelRows % 2 != 0 ? 1 : 2) : 0;
+    mapRows = levelData ? static_cast<int>(boardRowsFor(levelRows)) : 0;
     // A configuration or level that asks for an absurd board gets none.
-    if (static_cast<long long>(mapRows) * mapCols > kMaxCells) mapRows = mapCols = 0;
+    if (static_cast<long long>(mapRows) * mapCols > kMaxBoardCells) mapRows = mapCols = 0;
     lineCounter = mapRows;
     for (int key = 0; key < getCellCount(); ++key) {
         bubbleMap.push_back(bubble::create(

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/UserDefault.h"
@@ -19,6 +22,7 @@
 #include "game/bridge/qzGameAdControl.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelData.h"
+#include "game/data/LevelLayout.h"
 #include "game/data/StoreKeys.h"
 #include "game/screens/kvPopupLayer.h"
 
@@ -221,12 +225,30 @@ void GameLayer::startGame() {
     // A video answer left over from before this level grants nothing here.
     if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->setRewardAdStatus(-1, 1);
 
-    // 4. The level.
+    // 4. The level. One that cannot be laid out is never played (nor won): back to the map.
     levelIndex = config ? config->currentLevel : 0;
+    std::string layoutProblem =
+        levelLayoutProblem(config ? config->getLevelData(levelIndex) : nullptr,
+                           config ? config->col : 0, config ? config->getBubbleRadius() : 0.f);
+    if (!layoutProblem.empty()) {
+        pw::logWarn("level %d cannot be played: %s", levelIndex + 1, layoutProblem.c_str());
+        // Once this screen runs: the scene that is bringing it in has not arrived yet.
+        scheduleOnce(
+            [](float) {
+                if (kvMainControl* main = kvMainControl::getInst())
+                    main->toChooseScene(false, false);
+            },
+            0, "refuseLevel");
+        return;
+    }
+    // Each level plays from a seed of its own, so that its replay can start from it again.
+    unsigned levelSeed = ReplayRecorder::takeSeed();
+    pw::seedGameRandom(levelSeed);
+    replay.start(levelIndex, levelSeed);
     if (config && config->maxLevel < 5) {
         gameState = STATE_GOAL_IN;
         config->clearPropChoose();
-        if (mc) mc->useTili(mc->getCurTiliRewardTime() > 0 ? 0 : 5 * config->OneTiliNum);
+        if (mc) mc->useTili(mc->levelStartTiliCost());
     }
     levelData = config ? config->getLevelData(levelIndex) : nullptr;
     shotsLeft = levelData ? levelData->shootNumber : 0;

@@ -216,7 +216,10 @@ void GameLayer::refreshPropButton() {
 void GameLayer::propTouchCallback(Ref* sender, int event) {
     if (event != 2 || gameState != STATE_PLAY) return;
     qzGameSound::playEffect("res/music/click.wav");
-    if (auto* w = dynamic_cast<ui::Widget*>(sender)) propTouchProc(w->getActionTag(), true);
+    if (auto* w = dynamic_cast<ui::Widget*>(sender)) {
+        replay.prop(w->getActionTag());
+        propTouchProc(w->getActionTag(), true);
+    }
 }
 
 void GameLayer::propTouchProc(int index, bool) {

@@ -21,6 +21,7 @@ bool GameLayer::initTutorial() {
     kvMainControl* main = kvMainControl::getInst();
     if (!main) return false;
     const int step = tutorialIndex;
+    replay.tutorialShown();
     if (main->removeTutorialUI()) {
         scheduleOnce(
             [this, step](float) {
@@ -86,6 +87,7 @@ void GameLayer::handleTouch(int phase, const Vec2& point) {
     Touch* touch = new Touch(0, point);
     const std::vector<Touch*> touches{touch};
     Event event;
+    replay.tutorialTouch(true);
     switch (phase) {
         case 0:
             onTouchesBegan(touches, &event);
@@ -100,5 +102,6 @@ void GameLayer::handleTouch(int phase, const Vec2& point) {
             onTouchesCancelled(touches, &event);
             break;
     }
+    replay.tutorialTouch(false);
     touch->release();
 }

@@ -18,6 +18,7 @@
 #include "game/board/GameLayer.h"
 #include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
+#include "game/economy/BuyTiliUI.h"
 
 using namespace pw;
 
@@ -239,6 +240,14 @@ void Tutorial::setUpStep(const TutorialData&) {
         return b ? b->type : 0;
     };
     const float h = panelHeight();
+    if (screen == TutorialScreen::StaminaPopup && id == 11) {
+        // The stamina popup's free bottle: drink it.
+        Node* bottle = playscreen::findNode(target, "tiliBottle_2");
+        tutorialPoint = bottle ? playscreen::worldPosition(bottle) : Vec2(240, 400);
+        panelPosition.y = tutorialPoint.y + h;
+        showPanelAfter(0.5f, tutorialPoint, 55, true, true, true);
+        return;
+    }
     if (screen != TutorialScreen::Play || !play) {
         // Steps of the level start and stamina popups are set up by those screens.
         touchArea = whole;
@@ -465,6 +474,9 @@ void Tutorial::sentEventToGame(int phase, const Vec2& point) {
             } else if (currentStep == 1) {
                 shootAt(point);
             }
+            break;
+        case 11:
+            if (auto* stamina = dynamic_cast<BuyTiliUI*>(target)) stamina->useTiliBtnProc(2);
             break;
         case 13:
             shootAt(point);

@@ -1,5 +1,8 @@
 #include "game/bridge/qzGameRecordingHost.h"
 
+#include "game/bridge/qzGameAdTypes.h"
+#include "game/bridge/qzGameJavaCallControl.h"
+
 std::ostream& operator<<(std::ostream& out, const qzGameHostMessage& m) {
     return out << m.method << '(' << m.code << ", \"" << m.text << "\")";
 }
@@ -11,7 +14,17 @@ bool qzGameRecordingHost::take(const char* method, int code, const char* text) {
 }
 
 bool qzGameRecordingHost::onAdEvent(int type) {
-    return take("onAdEvent", type, nullptr);
+    if (!take("onAdEvent", type, nullptr)) return false;
+    if (videoAnswer_ && (type == REWARD_VIDEO || type == REWARD_VIDEO_PROP))
+        answersDue_.emplace_back(type == REWARD_VIDEO ? 1 : 2, *videoAnswer_);
+    return true;
+}
+
+void qzGameRecordingHost::deliverAnswers() {
+    std::vector<std::pair<int, int>> due;
+    due.swap(answersDue_);
+    for (const auto& [kind, value] : due)
+        qzGameJavaCallControl::onGameCall(kind, value);
 }
 
 std::optional<int> qzGameRecordingHost::onCallFromGame(const char* json) {

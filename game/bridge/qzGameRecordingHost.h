@@ -3,6 +3,7 @@
 // to read. Availability answers and missing methods are settings. Used on the game's thread.
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -40,10 +41,18 @@ public:
     /// Makes a host method missing (or present again).
     void setMissing(const std::string& method, bool missing = true);
 
+    /// Rewarded-video requests are answered with `value` (1 watched to the end, 0 not) by the
+    /// next deliverAnswers(); without a value they are never answered.
+    void setVideoAnswer(std::optional<int> value) { videoAnswer_ = value; }
+    /// Hands the answers due to the game through the host's call-back, in request order.
+    void deliverAnswers();
+
 private:
     bool take(const char* method, int code, const char* text);
 
     std::vector<qzGameHostMessage> messages_;
     std::map<int, int> adStates_;
     std::set<std::string> missing_;
+    std::optional<int> videoAnswer_;
+    std::vector<std::pair<int, int>> answersDue_;  // (incoming kind, value)
 };

@@ -1,8 +1,10 @@
 #include "game/data/JsonRead.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace jsonread {
 
@@ -10,13 +12,39 @@ namespace {
 const Json::Value kNull;
 }
 
-bool parse(const std::string& text, Json::Value& out) {
+namespace {
+
+// "line L, column C" (both from 1) of byte `offset` of `text`.
+std::string place(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+bool parse(const std::string& text, Json::Value& out, std::string* error) {
     out = Json::Value();
     Json::Reader reader(Json::Features::all());  // comments allowed
     try {
         // The reader bounds its nesting depth and throws past it; hostile input lands here.
         if (reader.parse(text, out, false)) return true;
+        if (error) {
+            std::vector<Json::Reader::StructuredError> errors = reader.getStructuredErrors();
+            *error = errors.empty() ? "not JSON"
+                                    : place(text, static_cast<size_t>(errors[0].offset_start)) +
+                                          ": " + errors[0].message;
+        }
     } catch (const std::exception&) {
+        if (error) *error = "nested too deeply";
     }
     out = Json::Value();
     return false;

@@ -9,8 +9,9 @@
 
 namespace jsonread {
 
-/// Parses `text` (comments allowed) into `out`; false (and `out` null) on any error.
-bool parse(const std::string& text, Json::Value& out);
+/// Parses `text` (comments allowed) into `out`; false (and `out` null) on any error, with
+/// `error` (when given) set to where and what: "line 3, column 14: Missing ',' or '}'".
+bool parse(const std::string& text, Json::Value& out, std::string* error = nullptr);
 
 /// The member `key` of an object; the null value when `v` is not an object or lacks it.
 const Json::Value& field(const Json::Value& v, const char* key);

@@ -1,5 +1,8 @@
 #include "game/data/ResourceCheck.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -9,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/data/GameConfig.h"
 #include "game/data/JsonRead.h"
+#include "game/data/LevelLayout.h"
 
 using jsonread::at;
 using jsonread::field;
@@ -18,6 +22,64 @@ using jsonread::toInt;
 namespace {
 
 const char* const kConfigFiles[] = {"res/gameconfig_EN", "res/gameconfig_FR"};
+
+// The keys each kind of object may hold; any other is a slip that the game would ignore.
+const std::vector<std::string> kGameConfigKeys = {"kind",
+                                                  "elasticTime",
+                                                  "elasticNum",
+                                                  "bubbleRadius",
+                                                  "ground",
+                                                  "shooters",
+                                                  "shootersPos",
+                                                  "umeng",
+                                                  "umengId",
+                                                  "umengChanel",
+                                                  "defaultWidth",
+                                                  "defaultHeight",
+                                                  "gameType",
+                                                  "debug",
+                                                  "choosePages",
+                                                  "pageItems",
+                                                  "row",
+                                                  "col",
+                                                  "OffsetX",
+                                                  "OffsetY",
+                                                  "elementWidth",
+                                                  "elementHeight",
+                                                  "elementScale",
+                                                  "bgSoundPath",
+                                                  "propList",
+                                                  "propIcon",
+                                                  "propName",
+                                                  "propSpec",
+                                                  "propUnlockLevel",
+                                                  "propPrice",
+                                                  "tiliList",
+                                                  "iapGoldName",
+                                                  "iapGoldIcon",
+                                                  "iapGoldNum",
+                                                  "iapGoldTili",
+                                                  "iapGoldRemoveAD",
+                                                  "TutorialData",
+                                                  "revivePrice",
+                                                  "TotalLevel",
+                                                  "MaxTiliNum",
+                                                  "OneTiliNum",
+                                                  "luckyWheel",
+                                                  "iapGiftName",
+                                                  "iapGiftItem",
+                                                  "LableTitle",
+                                                  "dailyReward",
+                                                  "plists"};
+const std::vector<std::string> kLevelFileKeys = {"level",   "arcadelevel",  "newtestlevel",
+                                                 "adspans", "leaderboards", "achievements"};
+const std::vector<std::string> kLevelNumberKeys = {
+    "gameType", "star1", "star2", "star3", "shootNumber", "targetNumber1", "targetType1"};
+const std::vector<std::string> kLevelKeys = {"gameType",    "star1",       "star2",
+                                             "star3",       "shootNumber", "targetNumber1",
+                                             "targetType1", "targetGrids", "stateGrids"};
+const std::vector<std::string> kBubbleKeys = {"ID",   "sp",       "armadata",  "arma",   "anim",
+                                              "size", "particle", "eraseanim", "partPos"};
 
 const std::vector<const char*> kScreenLabels = {
     "Text_Buy",       "Text_FREE",         "Text_Free",    "Text_FreeCoin",   "Text_Go",
@@ -64,149 +126,234 @@ constexpr int kShotTutorialStep = 9;
 constexpr int kShotTutorialLevel = 2;
 constexpr int kStaminaPopupTrigger = 1000;
 
+// How a JSON value reads to a designer: the value itself for numbers, its kind otherwise.
+std::string describe(const Json::Value& v) {
+    if (v.isString()) return "a text (\"" + v.asString().substr(0, 24) + "\")";
+    if (v.isBool()) return v.asBool() ? "true" : "false";
+    if (v.isArray()) return "a list";
+    if (v.isObject()) return "an object";
+    if (v.isNull()) return "null";
+    std::ostringstream s;
+    s << v.asDouble();
+    return s.str();
+}
+
+bool isWholeNumber(const Json::Value& v) {
+    if (v.isInt()) return true;
+    if (!v.isDouble()) return false;
+    double d = v.asDouble();
+    return std::floor(d) == d && d >= -2147483648.0 && d <= 2147483647.0;
+}
+
+// What is wrong with a value that should be a whole number: "" when nothing.
+std::string wholeNumberProblem(const Json::Value& v) {
+    if (isWholeNumber(v)) return "";
+    if (v.isNumeric() && std::floor(v.asDouble()) == v.asDouble())
+        return describe(v) + ", beyond the numbers the game reads";
+    return describe(v) + ", not a whole number";
+}
+
+std::string plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 class Checker {
 public:
     explicit Checker(ResourceCheckResult& result) : result_(result) {}
 
+    // The file and level the next findings are about.
+    void about(const char* file, int level = 0) {
+        file_ = file;
+        level_ = level;
+    }
+
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char line[512];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
+        add("", -1, -1, format, args);
         va_end(args);
-        result_.problems.emplace_back(line);
+    }
+    // A finding about `key`, and the cell at `row`, `col` when they are not -1.
+    void problemAt(const std::string& key, int row, int col, const char* format, ...)
+        __attribute__((format(printf, 5, 6))) {
+        va_list args;
+        va_start(args, format);
+        add(key, row, col, format, args);
+        va_end(args);
     }
 
     bool readJson(const char* name, Json::Value& doc) {
+        about(name);
         std::string text = pw::FileUtils::getInstance()->getStringFromFile(name);
         if (text.empty()) {
-            problem("%s: cannot be read", name);
+            problem("cannot be read");
             return false;
         }
-        if (!jsonread::parse(text, doc)) {
-            problem("%s: does not parse as JSON", name);
+        std::string error;
+        if (!jsonread::parse(text, doc, &error)) {
+            problem("does not parse as JSON: %s", error.c_str());
+            return false;
+        }
+        if (!doc.isObject()) {
+            problem("holds %s, not an object", describe(doc).c_str());
             return false;
         }
         return true;
     }
 
-    void checkConfig(const char* name, const Json::Value& doc, GameConfig& c);
-    void compareConfigs(const char* name, const GameConfig& a, const GameConfig& b);
+    // Every member of `obj` that `known` does not list, with the nearest known name.
+    void unknownKeys(const Json::Value& obj, const std::vector<std::string>& known,
+                     const std::string& where = "") {
+        if (!obj.isObject()) return;
+        for (const std::string& name : obj.getMemberNames()) {
+            if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+            std::string near = nearestName(name, known);
+            if (near.empty()) {
+                problemAt(name, -1, -1, "%sunknown key \"%s\" (the game ignores it)", where.c_str(),
+                          name.c_str());
+            } else {
+                problemAt(name, -1, -1, "%sunknown key \"%s\" (did you mean \"%s\"?)",
+                          where.c_str(), name.c_str(), near.c_str());
+            }
+        }
+    }
+
+    void checkConfig(const Json::Value& doc, GameConfig& c);
+    void compareConfigs(const Json::Value& a, const Json::Value& b);
     void checkBubbles(const Json::Value& doc);
     void checkLevels(const Json::Value& doc, const GameConfig& c);
 
 private:
-    void checkReward(const char* name, const char* what, int index, int kind, int id, int amount,
-                     const GameConfig& c, bool daily);
+    void add(const std::string& key, int row, int col, const char* format, va_list args) {
+        char line[768];
+        std::vsnprintf(line, sizeof line, format, args);
+        CheckFinding f;
+        f.file = file_;
+        f.level = level_;
+        f.key = key;
+        f.row = row;
+        f.col = col;
+        f.message = (level_ > 0 ? "level " + std::to_string(level_) : file_) + ": " + line;
+        result_.findings.push_back(std::move(f));
+    }
+    void checkReward(const char* what, int index, int kind, int id, int amount, const GameConfig& c,
+                     bool daily);
     void checkLevel(int number, const Json::Value& obj, const GameConfig& c);
+    bool checkLevelNumbers(const Json::Value& obj);
+    void checkGridCells(const Json::Value& grid, int cols);
+    void checkOverlays(const Json::Value& states, const LevelData& r, int cols);
     void checkTutorialCells(int index, const LevelData& r, const GameConfig& c);
 
     ResourceCheckResult& result_;
+    std::string file_;
+    int level_ = 0;
     std::set<int> bubbleTypes_ = knownBubbleTypes();
     std::set<int> looks_;  // ids with a record in "res/bubbleLogic"
 };
 
-void Checker::checkReward(const char* name, const char* what, int index, int kind, int id,
-                          int amount, const GameConfig& c, bool daily) {
-    if (amount <= 0) problem("%s: %s %d grants nothing (amount %d)", name, what, index, amount);
+void Checker::checkReward(const char* what, int index, int kind, int id, int amount,
+                          const GameConfig& c, bool daily) {
+    if (amount <= 0) problem("%s %d grants nothing (amount %d)", what, index, amount);
     if (kind == REWARD_PROP && (id < 0 || id >= static_cast<int>(c.props.size()))) {
-        problem("%s: %s %d names prop %d, which does not exist", name, what, index, id);
+        problem("%s %d names prop %d, which does not exist", what, index, id);
     } else if (!daily && kind == REWARD_BOTTLE &&
                (id < 0 || id >= static_cast<int>(c.tiliBottles.size()))) {
-        problem("%s: %s %d names bottle %d, which does not exist", name, what, index, id);
+        problem("%s %d names bottle %d, which does not exist", what, index, id);
     } else if (!daily && (kind < REWARD_GOLD || kind > REWARD_BOTTLE)) {
-        problem("%s: %s %d has unknown kind %d", name, what, index, kind);
+        problem("%s %d has unknown kind %d", what, index, kind);
     }
 }
 
-void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& c) {
+void Checker::checkConfig(const Json::Value& doc, GameConfig& c) {
+    unknownKeys(doc, kGameConfigKeys);
+    for (const char* key : {"bubbleRadius", "col", "row", "TotalLevel", "MaxTiliNum", "OneTiliNum",
+                            "revivePrice", "defaultWidth", "defaultHeight"}) {
+        const Json::Value& v = field(doc, key);
+        if (!v.isNull() && !v.isNumeric()) {
+            problemAt(key, -1, -1, "\"%s\" is %s, not a number", key, describe(v).c_str());
+        }
+    }
     c.applyGameConfig(doc);
     float d = 2 * c.bubbleRadius;
-    if (c.bubbleRadius <= 0) problem("%s: bubbleRadius %g is not positive", name, c.bubbleRadius);
+    if (c.bubbleRadius <= 0) problem("bubbleRadius %g is not positive", c.bubbleRadius);
     if (c.col < 1 || c.col > 10) {
-        problem("%s: col %d is outside 1 to 10 (the top-row goal has ten markers)", name, c.col);
+        problem("col %d is outside 1 to 10 (the top-row goal has ten markers)", c.col);
     } else if (d * (c.col + 0.5f) > 480.f + 1e-3f) {
-        problem("%s: %d columns of radius %g do not fit the 480-unit field when shifted", name,
-                c.col, c.bubbleRadius);
+        problem("%d columns of radius %g do not fit the 480-unit field when shifted", c.col,
+                c.bubbleRadius);
     }
-    if (c.TotalLevel < 1) problem("%s: TotalLevel %d", name, c.TotalLevel);
+    if (c.TotalLevel < 1) problem("TotalLevel %d", c.TotalLevel);
     if (c.OneTiliNum <= 0 || c.MaxTiliNum < 5 * c.OneTiliNum) {
-        problem("%s: full stamina (%d s) does not pay one level start (5 x %d s)", name,
-                c.MaxTiliNum, c.OneTiliNum);
+        problem("full stamina (%d s) does not pay one level start (5 x %d s)", c.MaxTiliNum,
+                c.OneTiliNum);
     }
-    if (c.bgSoundPath.size() < 2) problem("%s: bgSoundPath needs the menu and play music", name);
-    if (size(field(doc, "plists")) == 0) problem("%s: no sprite sheets in plists", name);
+    if (c.bgSoundPath.size() < 2) problem("bgSoundPath needs the menu and play music");
+    if (size(field(doc, "plists")) == 0) problem("no sprite sheets in plists");
 
     if (c.props.empty() || c.props.size() > 5) {
-        problem("%s: %zu props (the level start popup offers one to five)", name, c.props.size());
+        problem("%zu props (the level start popup offers one to five)", c.props.size());
     }
     for (size_t i = 0; i < c.props.size(); ++i) {
         const PropData& p = c.props[i];
-        if (!kPropIds.count(p.id)) problem("%s: prop %zu has unknown id %d", name, i, p.id);
-        if (p.icon.empty()) problem("%s: prop %zu has no icon", name, i);
+        if (!kPropIds.count(p.id)) problem("prop %zu has unknown id %d", i, p.id);
+        if (p.icon.empty()) problem("prop %zu has no icon", i);
         if (i > 0 && p.unlockLevel < c.props[i - 1].unlockLevel) {
-            problem("%s: prop %zu unlocks before prop %zu", name, i, i - 1);
+            problem("prop %zu unlocks before prop %zu", i, i - 1);
         }
     }
-    if (c.tiliBottles.size() < 3)
-        problem("%s: %zu refill bottles, need 3", name, c.tiliBottles.size());
-    if (c.products.empty()) problem("%s: no gold packs", name);
-    if (c.giftPacks.size() < 3) problem("%s: %zu gift packs, need 3", name, c.giftPacks.size());
+    if (c.tiliBottles.size() < 3) problem("%zu refill bottles, need 3", c.tiliBottles.size());
+    if (c.products.empty()) problem("no gold packs");
+    if (c.giftPacks.size() < 3) problem("%zu gift packs, need 3", c.giftPacks.size());
     for (const GiftPackData& g : c.giftPacks) {
-        if (g.items.empty()) problem("%s: gift pack %d holds nothing", name, g.index);
+        if (g.items.empty()) problem("gift pack %d holds nothing", g.index);
         for (const GiftItem& it : g.items) {
-            checkReward(name, "gift pack item of pack", g.index, it.kind, it.id, it.amount, c,
-                        false);
+            checkReward("gift pack item of pack", g.index, it.kind, it.id, it.amount, c, false);
         }
     }
-    if (c.luckyWheel.size() != 8) problem("%s: %zu wheel slots, need 8", name, c.luckyWheel.size());
+    if (c.luckyWheel.size() != 8) problem("%zu wheel slots, need 8", c.luckyWheel.size());
     for (size_t i = 0; i < c.luckyWheel.size(); ++i) {
         const LuckyWheelData& w = c.luckyWheel[i];
-        checkReward(name, "wheel slot", static_cast<int>(i), w.kind, w.id, w.amount, c, false);
+        checkReward("wheel slot", static_cast<int>(i), w.kind, w.id, w.amount, c, false);
     }
 
     const Json::Value& days = field(doc, "dailyReward");
-    if (size(days) != 7) problem("%s: %d daily rewards, need 7", name, size(days));
+    if (size(days) != 7) problem("%d daily rewards, need 7", size(days));
     for (int i = 0; i < size(days); ++i) {
         int want = i < 6 ? 4 : 24;
         int have = size(field(at(days, i), "reward"));
-        if (have != want)
-            problem("%s: daily reward %d holds %d values, need %d", name, i + 1, have, want);
+        if (have != want) problem("daily reward %d holds %d values, need %d", i + 1, have, want);
     }
     for (int prize = 0; prize < 3; ++prize) {
         c.seventhDayReward = prize;
         c.buildDailyRewards(doc);
         for (size_t i = prize == 0 ? 0 : 6; i < c.dailyRewards.size(); ++i) {
             const DailyRewardData& r = c.dailyRewards[i];
-            checkReward(name, "daily reward", static_cast<int>(i), r.kind, r.id, r.amount, c, true);
+            checkReward("daily reward", static_cast<int>(i), r.kind, r.id, r.amount, c, true);
         }
     }
 
     for (const char* key : kScreenLabels) {
-        if (c.getLabel(key).empty()) problem("%s: label %s is missing", name, key);
+        if (c.getLabel(key).empty()) problem("label %s is missing", key);
     }
     std::set<int> ids;
     for (const TutorialData& t : c.tutorials) {
-        if (!ids.insert(t.id).second) problem("%s: tutorial step %d appears twice", name, t.id);
-        if (t.param < 1)
-            problem("%s: tutorial step %d never closes (param %d)", name, t.id, t.param);
+        if (!ids.insert(t.id).second) problem("tutorial step %d appears twice", t.id);
+        if (t.param < 1) problem("tutorial step %d never closes (param %d)", t.id, t.param);
         if (static_cast<int>(t.texts.size()) < t.param) {
-            problem("%s: tutorial step %d has %zu texts for %d touches", name, t.id, t.texts.size(),
-                    t.param);
+            problem("tutorial step %d has %zu texts for %d touches", t.id, t.texts.size(), t.param);
         }
         if (t.trigger >= 0 && t.trigger != kStaminaPopupTrigger && t.trigger >= c.TotalLevel) {
-            problem("%s: tutorial step %d waits for level %d, which does not exist", name, t.id,
+            problem("tutorial step %d waits for level %d, which does not exist", t.id,
                     t.trigger + 1);
         }
     }
     // Prop tutorials point at a prop on the level where it must already be unlocked.
     auto propUnlockedAt = [&](int step, int prop, int levelIndex) {
         if (prop >= static_cast<int>(c.props.size())) {
-            problem("%s: tutorial step %d points at prop %d, which does not exist", name, step,
-                    prop);
+            problem("tutorial step %d points at prop %d, which does not exist", step, prop);
         } else if (c.props[prop].unlockLevel > levelIndex + 1) {
-            problem("%s: tutorial step %d at level %d points at prop %d, locked until level %d",
-                    name, step, levelIndex + 1, prop, c.props[prop].unlockLevel);
+            problem("tutorial step %d at level %d points at prop %d, locked until level %d", step,
+                    levelIndex + 1, prop, c.props[prop].unlockLevel);
         }
     };
     for (const TutorialData& t : c.tutorials) {
@@ -218,57 +365,95 @@ void Checker::checkConfig(const char* name, const Json::Value& doc, GameConfig& 
     }
 }
 
-// The two languages must agree on everything but texts: the save file's layout follows the
-// catalogues, and play must not depend on the device language.
-std::string numbers(const GameConfig& c) {
-    std::ostringstream s;
-    s << "col " << c.col << " row " << c.row << " radius " << c.bubbleRadius << " levels "
-      << c.TotalLevel << " stamina " << c.MaxTiliNum << '/' << c.OneTiliNum << " revive "
-      << c.revivePrice << " props";
-    for (const PropData& p : c.props)
-        s << ' ' << p.id << '/' << p.price << '/' << p.unlockLevel;
-    s << " bottles";
-    for (const TiliBottleData& b : c.tiliBottles)
-        s << ' ' << b.price << '/' << b.tili;
-    s << " packs";
-    for (const ProductData& p : c.products)
-        s << ' ' << p.gold << '/' << p.tiliSeconds << '/' << p.removeAds;
-    s << " gifts";
-    for (const GiftPackData& g : c.giftPacks) {
-        for (const GiftItem& it : g.items)
-            s << ' ' << it.kind << '/' << it.id << '/' << it.amount;
-        s << ';';
+// The first place where `a` and `b` differ in anything but texts, as a path ("[2].tili[1]")
+// and the two values; empty when they agree. Texts are the one thing the languages change.
+std::string firstDifference(const Json::Value& a, const Json::Value& b, std::string& values) {
+    if (a.isString() && b.isString()) return "";
+    if (a.isNumeric() && b.isNumeric()) {
+        if (a.asDouble() == b.asDouble()) return "";
+        values = describe(a) + " against " + describe(b);
+        return " ";
     }
-    s << " wheel";
-    for (const LuckyWheelData& w : c.luckyWheel)
-        s << ' ' << w.kind << '/' << w.amount << '/' << w.id;
-    s << " tutorials";
-    for (const TutorialData& t : c.tutorials) {
-        s << ' ' << t.id << '/' << t.param << '/' << t.style << '/' << t.trigger << '/'
-          << t.texts.size();
+    if (a.type() != b.type()) {
+        values = describe(a) + " against " + describe(b);
+        return " ";
     }
-    return s.str();
+    if (a.isArray()) {
+        if (a.size() != b.size()) {
+            values =
+                plural(a.size(), "element", "elements") + " against " + std::to_string(b.size());
+            return " ";
+        }
+        for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
+            std::string inner = firstDifference(a[i], b[i], values);
+            if (!inner.empty()) return "[" + std::to_string(i) + "]" + (inner == " " ? "" : inner);
+        }
+        return "";
+    }
+    if (a.isObject()) {
+        std::vector<std::string> names = a.getMemberNames();
+        for (const std::string& n : b.getMemberNames()) {
+            if (!a.isMember(n)) names.push_back(n);
+        }
+        for (const std::string& n : names) {
+            std::string inner = firstDifference(field(a, n.c_str()), field(b, n.c_str()), values);
+            if (!inner.empty()) return "." + n + (inner == " " ? "" : inner);
+        }
+        return "";
+    }
+    if (a == b) return "";
+    values = describe(a) + " against " + describe(b);
+    return " ";
 }
 
-void Checker::compareConfigs(const char* name, const GameConfig& a, const GameConfig& b) {
-    if (numbers(a) != numbers(b)) {
-        problem("%s: numbers or catalogues differ from %s", name, kConfigFiles[0]);
+// The two languages must agree on everything but texts: the save file's layout follows the
+// catalogues, and play must not depend on the device language. `a` is checked against `b`.
+void Checker::compareConfigs(const Json::Value& a, const Json::Value& b) {
+    std::vector<std::string> names = a.getMemberNames();
+    for (const std::string& n : b.getMemberNames()) {
+        if (!a.isMember(n)) names.push_back(n);
+    }
+    for (const std::string& key : names) {
+        const Json::Value& mine = field(a, key.c_str());
+        const Json::Value& theirs = field(b, key.c_str());
+        if (mine.isNull() != theirs.isNull()) {
+            problemAt(key, -1, -1, "\"%s\" is %s here but %s in %s", key.c_str(),
+                      mine.isNull() ? "missing" : "present", mine.isNull() ? "present" : "missing",
+                      kConfigFiles[0]);
+            continue;
+        }
+        std::string values;
+        std::string path = firstDifference(mine, theirs, values);
+        if (path.empty()) continue;
+        if (path == " ") path.clear();
+        problemAt(key, -1, -1, "\"%s\"%s differs from %s: %s", key.c_str(), path.c_str(),
+                  kConfigFiles[0], values.c_str());
     }
 }
 
 void Checker::checkBubbles(const Json::Value& doc) {
+    unknownKeys(doc, {"viewList"});
     const Json::Value& list = field(doc, "viewList");
     for (int i = 0; i < size(list); ++i) {
-        BubbleData b = BubbleData::fromJson(at(list, i));
+        const Json::Value& record = jsonread::at(list, i);
+        const Json::Value& id = field(record, "ID");
+        std::string where = "record " + std::to_string(i) + ": ";
+        unknownKeys(record, kBubbleKeys, where);
+        if (!isWholeNumber(id)) {
+            problemAt("ID", -1, -1, "record %d: \"ID\" is %s, not a bubble type", i,
+                      describe(id).c_str());
+            continue;
+        }
+        BubbleData b = BubbleData::fromJson(record);
         if (!looks_.insert(b.ID).second) {
-            problem("res/bubbleLogic: a second record for type %d is never used", b.ID);
+            problemAt("ID", -1, -1, "a second record for type %d is never used", b.ID);
         }
         if (!b.armadata.empty() && (b.arma.empty() || b.anim.empty())) {
-            problem("res/bubbleLogic: type %d names an animation file but no animation", b.ID);
+            problem("type %d names an animation file but no animation", b.ID);
         }
     }
     for (int type : bubbleTypes_) {
-        if (!looks_.count(type)) problem("res/bubbleLogic: no record for type %d", type);
+        if (!looks_.count(type)) problem("no record for type %d", type);
     }
 }
 
@@ -282,108 +467,210 @@ bool isColour(int type) {
     return type >= 1 && type <= 7;
 }
 
+// "row 2, column 4" of key `key` on a board of `cols` columns.
+std::string cellName(int key, int cols) {
+    return "row " + std::to_string(key / cols) + ", column " + std::to_string(key % cols);
+}
+
 void Checker::checkLevels(const Json::Value& doc, const GameConfig& c) {
+    about("res/config");
+    unknownKeys(doc, kLevelFileKeys);
     const Json::Value& list = field(doc, "level");
+    if (!list.isNull() && !list.isArray()) {
+        problemAt("level", -1, -1, "\"level\" is %s, not a list of levels", describe(list).c_str());
+    }
     int n = size(list);
     if (n != c.TotalLevel) {
-        problem("res/config: %d levels, but TotalLevel is %d", n, c.TotalLevel);
+        problem("%s, but TotalLevel is %d", plural(n, "level", "levels").c_str(), c.TotalLevel);
     }
     result_.levels = n;
     if (c.col < 1 || c.col > 10) {
         // Already reported with the configuration; no grid can be cut by it.
-        problem("res/config: levels not checked, the configuration's col %d is unusable", c.col);
+        problem("levels not checked, the configuration's col %d is unusable", c.col);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        checkLevel(i + 1, at(list, i), c);
+    for (int i = 0; i < n; ++i) {
+        about("res/config", i + 1);
+        checkLevel(i + 1, jsonread::at(list, i), c);
+    }
+    about("res/config");
+}
+
+// The level's whole-number keys: present, numbers, whole. False when one is not.
+bool Checker::checkLevelNumbers(const Json::Value& obj) {
+    bool sound = true;
+    for (const std::string& key : kLevelNumberKeys) {
+        const Json::Value& v = field(obj, key.c_str());
+        if (v.isNull()) {
+            if (key == "gameType") continue;  // an ordinary level may leave its kind out
+            problemAt(key, -1, -1, "\"%s\" is missing", key.c_str());
+            sound = false;
+        } else if (!isWholeNumber(v)) {
+            problemAt(key, -1, -1, "\"%s\" is %s", key.c_str(), wholeNumberProblem(v).c_str());
+            sound = false;
+        }
+    }
+    return sound;
+}
+
+void Checker::checkGridCells(const Json::Value& grid, int cols) {
+    int k = 0;
+    for (const Json::Value& cell : grid) {
+        int row = k / cols, col = k % cols;
+        if (!isWholeNumber(cell)) {
+            problemAt("targetGrids", row, col, "\"targetGrids\" row %d, column %d: %s is not a %s",
+                      row, col, describe(cell).c_str(),
+                      cell.isNumeric() ? "whole number" : "bubble type");
+        } else if (!isKnownCellValue(cell.asInt(), bubbleTypes_)) {
+            problemAt("targetGrids", row, col,
+                      "\"targetGrids\" row %d, column %d: unknown bubble type %d", row, col,
+                      cell.asInt());
+        }
+        ++k;
+    }
+}
+
+void Checker::checkOverlays(const Json::Value& states, const LevelData& r, int cols) {
+    if (!states.isNull() && !states.isArray()) {
+        problemAt("stateGrids", -1, -1, "\"stateGrids\" is %s, not a list of [overlay, key, ...]",
+                  describe(states).c_str());
+        return;
+    }
+    for (int e = 0; e < size(states); ++e) {
+        const Json::Value& entry = jsonread::at(states, e);
+        if (!entry.isArray()) {
+            problemAt("stateGrids", -1, -1,
+                      "\"stateGrids\" entry %d is %s, not [overlay, key, ...]", e,
+                      describe(entry).c_str());
+            continue;
+        }
+        bool whole = true;
+        for (int i = 0; i < size(entry); ++i) {
+            if (!isWholeNumber(jsonread::at(entry, i))) {
+                problemAt("stateGrids", -1, -1,
+                          "\"stateGrids\" entry %d, value %d: %s is not a "
+                          "whole number",
+                          e, i, describe(jsonread::at(entry, i)).c_str());
+                whole = false;
+            }
+        }
+        if (!whole) continue;
+        const std::vector<int>& values = r.stateGrids[static_cast<size_t>(e)];
+        if (values.size() < 2) {
+            problemAt("stateGrids", -1, -1, "\"stateGrids\" entry %d names no cells", e);
+            continue;
+        }
+        if (!looks_.count(values[0])) {
+            problemAt("stateGrids", -1, -1,
+                      "\"stateGrids\" entry %d: overlay type %d has no record in res/bubbleLogic",
+                      e, values[0]);
+        }
+        for (size_t i = 1; i < values.size(); ++i) {
+            int key = values[i];
+            if (key < 0 || key >= r.targetRows * cols) {
+                problemAt("stateGrids", -1, -1,
+                          "\"stateGrids\" entry %d: key %d is outside the board (keys 0 to %d, "
+                          "row x %d + column)",
+                          e, key, r.targetRows * cols - 1, cols);
+            } else if (r.targetGrids[key / cols][key % cols] == 0) {
+                problemAt("stateGrids", key / cols, key % cols,
+                          "\"stateGrids\" entry %d: key %d (%s) is an empty cell", e, key,
+                          cellName(key, cols).c_str());
+            }
+        }
+    }
 }
 
 void Checker::checkLevel(int number, const Json::Value& obj, const GameConfig& c) {
     if (!obj.isObject()) {
-        problem("level %d: not an object", number);
+        problem("is %s, not an object", describe(obj).c_str());
         return;
     }
+    unknownKeys(obj, kLevelKeys);
+    bool numbersSound = checkLevelNumbers(obj);
     const int cols = c.col;
     LevelData r = LevelData::fromJson(number - 1, obj, cols);
-    int cells = size(field(obj, "targetGrids"));
-    if (cols > 0 && cells % cols != 0) {
-        problem("level %d: grid of %d cells is not a whole number of rows of %d", number, cells,
-                cols);
+    const Json::Value& grid = field(obj, "targetGrids");
+    if (!grid.isNull() && !grid.isArray()) {
+        problemAt("targetGrids", -1, -1, "\"targetGrids\" is %s, not a list of cells",
+                  describe(grid).c_str());
     }
-    if (r.targetRows == 0) problem("level %d: empty grid", number);
-    if (r.star1 <= 0 || r.star2 <= r.star1 || r.star3 <= r.star2) {
-        problem("level %d: star thresholds %d, %d, %d do not increase", number, r.star1, r.star2,
-                r.star3);
+    int cells = size(grid);
+    if (cells % cols != 0) {
+        problemAt("targetGrids", -1, -1,
+                  "\"targetGrids\" holds %s, not a whole number of rows of %d (the last %d are "
+                  "ignored)",
+                  plural(cells, "cell", "cells").c_str(), cols, cells % cols);
     }
-    if (r.shootNumber < 1) problem("level %d: no shots", number);
-    if (r.gameType != 0 && r.gameType != 1)
-        problem("level %d: unknown gameType %d", number, r.gameType);
+    std::string layout = levelLayoutProblem(&r, cols, c.getBubbleRadius());
+    if (grid.isNull()) {
+        problemAt("targetGrids", -1, -1, "\"targetGrids\" is missing: the board is empty");
+    } else if (grid.isArray() && r.targetRows == 0) {
+        problemAt("targetGrids", -1, -1, "\"targetGrids\" holds no whole row: the board is empty");
+    }
+    if (!layout.empty() && c.getBubbleRadius() > 0) {
+        problemAt("targetGrids", -1, -1, "cannot be laid out: %s", layout.c_str());
+    }
+    checkGridCells(grid, cols);
+    if (numbersSound) {
+        if (r.star1 <= 0 || r.star2 <= r.star1 || r.star3 <= r.star2) {
+            problemAt("star1", -1, -1, "star thresholds %d, %d, %d do not increase", r.star1,
+                      r.star2, r.star3);
+        }
+        if (r.shootNumber < 1)
+            problemAt("shootNumber", -1, -1, "\"shootNumber\" is %d: the level has no shots",
+                      r.shootNumber);
+        if (r.gameType != 0 && r.gameType != 1)
+            problemAt("gameType", -1, -1, "\"gameType\" is %d: 0 (standard) or 1 (wheel)",
+                      r.gameType);
+    }
 
     std::map<int, int> counts;  // bubble type -> cells
     int creatureCarriers = 0;
     for (int j = 0; j < r.targetRows; ++j) {
         for (int k = 0; k < cols; ++k) {
             int v = r.targetGrids[j][k];
-            if (!isKnownCellValue(v, bubbleTypes_)) {
-                problem("level %d: unknown bubble type %d at cell %d", number, v, j * cols + k);
-                continue;
-            }
-            if (v == 0) continue;
+            if (v == 0 || !isKnownCellValue(v, bubbleTypes_)) continue;
             ++counts[v];
             if (!isColour(v)) ++creatureCarriers;
         }
     }
     int hubs = counts[GOAL_HUB];
     if (r.gameType == 1 && hubs != 1) {
-        problem("level %d: wheel level with %d hubs (27), needs exactly one", number, hubs);
+        problemAt("targetGrids", -1, -1, "wheel level with %s (27), needs exactly one",
+                  plural(hubs, "hub", "hubs").c_str());
     }
+    checkOverlays(field(obj, "stateGrids"), r, cols);
 
-    for (size_t e = 0; e < r.stateGrids.size(); ++e) {
-        const std::vector<int>& entry = r.stateGrids[e];
-        if (entry.size() < 2) {
-            problem("level %d: overlay entry %zu names no cells", number, e);
-            continue;
-        }
-        if (!looks_.count(entry[0])) {
-            problem("level %d: overlay type %d has no record in res/bubbleLogic", number, entry[0]);
-        }
-        for (size_t i = 1; i < entry.size(); ++i) {
-            int key = entry[i];
-            if (key < 0 || key >= r.targetRows * cols) {
-                problem("level %d: overlay on key %d outside the board", number, key);
-            } else if (r.targetGrids[key / cols][key % cols] == 0) {
-                problem("level %d: overlay on empty cell %d", number, key);
-            }
-        }
-    }
-
+    if (!numbersSound) return;
     int want = r.targetNumber1, type = r.targetType1;
-    if (want < 1) problem("level %d: the goal asks for %d targets", number, want);
+    if (want < 1) problemAt("targetNumber1", -1, -1, "the goal asks for %d targets", want);
     if (type == 0) {
-        problem("level %d: no goal kind (targetType1 0)", number);
+        problemAt("targetType1", -1, -1, "no goal kind (\"targetType1\" 0)");
     } else if (type == GOAL_CREATURES) {
         if (creatureCarriers < want) {
-            problem(
-                "level %d: its rows hold %d bubbles that can carry a creature, the goal asks "
-                "for %d",
-                number, creatureCarriers, want);
+            problemAt("targetNumber1", -1, -1,
+                      "its rows hold %s that can carry a creature, the goal asks for %d",
+                      plural(creatureCarriers, "bubble", "bubbles").c_str(), want);
         }
     } else if (type == GOAL_TOP_ROW) {
         if (want > cols)
-            problem("level %d: the top-row goal asks for %d of %d cells", number, want, cols);
+            problemAt("targetNumber1", -1, -1, "the top-row goal asks for %d of %d cells", want,
+                      cols);
     } else if (!isColour(type)) {
         if (!bubbleTypes_.count(type)) {
-            problem("level %d: goal counts unknown bubble type %d", number, type);
+            problemAt("targetType1", -1, -1, "goal counts unknown bubble type %d", type);
         } else if (counts[type] < want) {
-            problem("level %d: the goal asks for %d bubbles of type %d, the grid holds %d", number,
-                    want, type, counts[type]);
+            problemAt("targetNumber1", -1, -1,
+                      "the goal asks for %d bubbles of type %d, the grid holds %d", want, type,
+                      counts[type]);
         }
     }
     checkTutorialCells(number - 1, r, c);
 }
 
 void Checker::checkTutorialCells(int index, const LevelData& r, const GameConfig& c) {
-    int boardRows = r.targetRows + (r.targetRows % 2 ? 1 : 2);
+    long long boardRows = boardRowsFor(r.targetRows);
     for (const TutorialCell& cell : kTutorialCells) {
         bool here = false;
         for (const TutorialData& t : c.tutorials) {
@@ -393,12 +680,14 @@ void Checker::checkTutorialCells(int index, const LevelData& r, const GameConfig
         }
         if (!here) continue;
         if (cell.key >= boardRows * c.col) {
-            problem("level %d: tutorial step %d names cell %d outside the board", index + 1,
-                    cell.step, cell.key);
+            problemAt("targetGrids", -1, -1,
+                      "tutorial step %d names key %d (%s), outside the board", cell.step, cell.key,
+                      cellName(cell.key, c.col).c_str());
         } else if (cell.occupied && (cell.key >= r.targetRows * c.col ||
                                      r.targetGrids[cell.key / c.col][cell.key % c.col] == 0)) {
-            problem("level %d: tutorial step %d takes a bubble from empty cell %d", index + 1,
-                    cell.step, cell.key);
+            problemAt("targetGrids", cell.key / c.col, cell.key % c.col,
+                      "tutorial step %d takes a bubble from key %d (%s), an empty cell", cell.step,
+                      cell.key, cellName(cell.key, c.col).c_str());
         }
     }
 }
@@ -413,19 +702,57 @@ ResourceCheckResult checkResources() {
     if (check.readJson("res/bubbleLogic", bubbleDoc)) check.checkBubbles(bubbleDoc);
 
     GameConfig configs[2];
+    Json::Value docs[2];
     bool loaded[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
-        Json::Value doc;
-        if (check.readJson(kConfigFiles[i], doc)) {
-            check.checkConfig(kConfigFiles[i], doc, configs[i]);
+        if (check.readJson(kConfigFiles[i], docs[i])) {
+            check.checkConfig(docs[i], configs[i]);
             loaded[i] = true;
         }
     }
-    if (loaded[0] && loaded[1]) check.compareConfigs(kConfigFiles[1], configs[1], configs[0]);
+    if (loaded[0] && loaded[1]) {
+        check.about(kConfigFiles[1]);
+        check.compareConfigs(docs[1], docs[0]);
+    }
 
     Json::Value levelDoc;
     if (check.readJson("res/config", levelDoc) && (loaded[0] || loaded[1])) {
         check.checkLevels(levelDoc, configs[loaded[0] ? 0 : 1]);
     }
     return result;
+}
+
+std::string nearestName(const std::string& name, const std::vector<std::string>& known) {
+    // Edit distance, letters compared without case: "stategrids" is one slip from "stateGrids".
+    auto lower = [](char ch) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    };
+    auto distance = [&](const std::string& a, const std::string& b) {
+        std::vector<size_t> row(b.size() + 1);
+        for (size_t j = 0; j <= b.size(); ++j)
+            row[j] = j;
+        for (size_t i = 1; i <= a.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); ++j) {
+                size_t up = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                                   diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+                diagonal = up;
+            }
+        }
+        return row[b.size()];
+    };
+    std::string best;
+    size_t bestDistance = 0;
+    for (const std::string& k : known) {
+        size_t d = distance(name, k);
+        if (best.empty() || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    // A slip changes a few letters; a name further off is something else.
+    size_t allowed = std::max<size_t>(2, name.size() / 3);
+    return !best.empty() && bestDistance <= allowed ? best : "";
 }

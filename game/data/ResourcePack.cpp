@@ -265,7 +265,7 @@ LoadResult listEntries(PackBytes pack, pw::FileUtils& files) {
         if (info.uncompressed_size > kMaxEntryBytes ||
             info.uncompressed_size > kMaxTotalBytes - total ||
             unzGetFilePos64(zip, &pos) != UNZ_OK) {
-            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            pw::logWarn("resource pack: entry '%s' skipped", name.c_str());
             ++result.skipped;
             continue;
         }
@@ -273,7 +273,7 @@ LoadResult listEntries(PackBytes pack, pw::FileUtils& files) {
         // Inflated and checked on first use: entries a run never reads cost nothing.
         files.setCacheFileLoader(name, [archive, pos, info, name](std::vector<unsigned char>& out) {
             if (archive->read(pos, info, out)) return true;
-            pw::log("resource pack: entry '%s' skipped", name.c_str());
+            pw::logWarn("resource pack: entry '%s' skipped", name.c_str());
             return false;
         });
         ++result.loaded;

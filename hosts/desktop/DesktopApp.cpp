@@ -168,7 +168,7 @@ bool DesktopGame::frame(double dt) {
         saveScreenshot(writable_ + name);
     }
     SDL_RenderPresent(renderer_);
-    return !last;
+    return !last && !director->isEndRequested();
 }
 
 int DesktopGame::run() {
@@ -181,6 +181,7 @@ int DesktopGame::run() {
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setWritablePath(writable_);
     files->setSearchPaths(options_.searchPaths);
+    files->setOverlayPath(options_.overlay);
 
     pw::AudioEngine::getInstance()->setBackend(std::make_unique<SdlAudioBackend>());
     qzGameDesktopHost host(writable_, kVideoLength, [] {
@@ -198,6 +199,7 @@ int DesktopGame::run() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     director->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    director->setCurrentLanguage(options_.language);
     if (options_.colourSymbols) ColourSymbols::overrideForThisRun(true);
     GameApp::applicationDidFinishLaunching();
     levelPending_ = options_.level > 0;

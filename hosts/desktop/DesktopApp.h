@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Director.h"
+
 struct SDL_Window;
 
 struct DesktopOptions {
     int width = 480, height = 800;         // the window at start, in window units
     std::vector<std::string> searchPaths;  // folders holding res/
+    std::string overlay;                   // --res: its files win over the pack's
     int level = 0;                         // > 0: straight into this level (1 the first)
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
                                            // (with a level: once it is open)
     std::string screenshot;                // with frames: the last frame as a PNG file
     bool fullscreen = false;               // start on the whole desktop (F11 switches back)
     bool colourSymbols = false;            // symbols on the bubble colours for this run
+    pw::LanguageType language = pw::LanguageType::ENGLISH;  // the device language
     /// Runs before each frame's events are taken, with the number of frames run so far:
     /// tests drive the window with it (push events, resize it).
     std::function<void(SDL_Window*, int)> beforeFrame;

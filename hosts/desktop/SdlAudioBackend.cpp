@@ -1,9 +1,12 @@
 #include "hosts/desktop/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -19,18 +22,49 @@ int pitchStep(float pitch) {
     return static_cast<int>(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100));
 }
 
+// The sound library reports a machine without a sound card on stderr itself, a screenful of
+// lines while the device is probed. The game says it once (with --verbose); meanwhile the
+// process's stderr goes nowhere.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    int opened;
+    {
+        QuietStderr quiet(!pw::logShown(pw::LogPriority::Info));
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    }
+    if (opened != 0) {
         // No sound device (a machine without one, a virtual display): the game runs the same
         // on SDL's silent driver.
         pw::log("desktop: no sound device (%s); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            pw::log("desktop: no sound (%s)", Mix_GetError());
+            pw::logWarn("desktop: no sound (%s)", Mix_GetError());
             return;
         }
     }
@@ -58,13 +92,13 @@ void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     stopMusic();
     musicBytes_ = pw::FileUtils::getInstance()->getDataFromFile(path);
     if (musicBytes_.empty()) {
-        pw::log("desktop: music '%s' not found", path.c_str());
+        pw::logWarn("desktop: music '%s' not found", path.c_str());
         return;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_) {
-        pw::log("desktop: cannot play music '%s' (%s)", path.c_str(), Mix_GetError());
+        pw::logWarn("desktop: cannot play music '%s' (%s)", path.c_str(), Mix_GetError());
         musicBytes_.clear();
         return;
     }
@@ -103,7 +137,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path, float pitch) {
                             ? nullptr
                             : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         made = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded at once: the bytes may go
-        if (!made) pw::log("desktop: cannot play effect '%s'", path.c_str());
+        if (!made) pw::logWarn("desktop: cannot play effect '%s'", path.c_str());
     } else if (Mix_Chunk* plain = chunk(path, 1.0f)) {
         made = resampled(*plain, step / 100.0f);
         if (!made) return plain;  // a format we do not resample: its own pitch

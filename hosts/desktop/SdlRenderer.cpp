@@ -65,8 +65,8 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture, bool asTarg
                               asTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                               texture.getWidth(), texture.getHeight());
         if (!t) {
-            pw::log("desktop: cannot make a %dx%d texture: %s", texture.getWidth(),
-                    texture.getHeight(), SDL_GetError());
+            pw::logWarn("desktop: cannot make a %dx%d texture: %s", texture.getWidth(),
+                        texture.getHeight(), SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -108,7 +108,7 @@ void SdlRenderer::beginFrame(const pw::FrameInfo& frame) {
 }
 
 void SdlRenderer::endFrame() {
-    if (surfaces_.size() > 1) pw::log("desktop: render targets left open at frame end");
+    if (surfaces_.size() > 1) pw::logWarn("desktop: render targets left open at frame end");
     while (surfaces_.size() > 1)
         popTarget();
 }

@@ -1,9 +1,10 @@
-// pipwick board --level N [--seed S] [--res DIR]: lays level N out the way a level start does,
-// with the game's generator seeded with S just before, and prints the board as JSON: its size,
-// the row-parity reference, the bubbles laid out, the anchors, the type of every cell in key
+// pipwick board --level N [--seed S] [--res DIR] [--grid]: lays level N out the way a level start
+// does, with the game's generator seeded with S just before, and prints the board as JSON: its
+// size, the row-parity reference, the bubbles laid out, the anchors, the type of every cell in key
 // order and the overlays on them.
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,20 +14,20 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "hosts/headless/BoardGrid.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
 
 namespace {
 
-const std::vector<std::string> kOptions = {"level", "seed", "res"};
+const std::vector<std::string> kOptions = {"level", "seed", "res", "grid"};
 constexpr float kBoardTopY = 800;  // the reference screen
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick board: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: pipwick board --level N [--seed S] [--res DIR]\n");
-    return 2;
+    return usageError("board", problem);
 }
 
 void printKeys(const char* name, const std::vector<int>& values) {
@@ -36,7 +37,15 @@ void printKeys(const char* name, const std::vector<int>& values) {
     std::printf("],\n");
 }
 
-void printBoard(const GameLayer& board) {
+// A JSON string literal of `text` (the picture holds no quotes, but a legend name might).
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text)
+        out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+}
+
+void printBoard(const GameLayer& board, bool withGrid) {
     std::vector<int> cells;
     std::vector<std::pair<int, int>> overlays;  // key, overlay type
     for (int key = 0; key < board.getCellCount(); ++key) {
@@ -58,7 +67,25 @@ void printBoard(const GameLayer& board) {
         std::printf("%s{\"key\": %d, \"type\": %d}", i ? ", " : "", overlays[i].first,
                     overlays[i].second);
     }
-    std::printf("]\n}\n");
+    std::printf("]");
+    if (withGrid) {
+        // The first overlay of a cell marks it, as the board shows the first on top.
+        std::map<int, int> covers;
+        for (const auto& [key, type] : overlays)
+            covers.emplace(key, type);
+        BoardGrid grid = drawBoardGrid(cells, board.getMapCols(), board.getLineCounter(), covers);
+        std::printf(",\n  \"grid\": [\n");
+        for (size_t i = 0; i < grid.rows.size(); ++i)
+            std::printf("    %s%s\n", quoted(grid.rows[i]).c_str(),
+                        i + 1 < grid.rows.size() ? "," : "");
+        std::printf("  ],\n  \"legend\": {");
+        size_t n = 0;
+        for (const auto& [symbol, name] : grid.legend) {
+            std::printf("%s%s: %s", n++ ? ", " : "", quoted(symbol).c_str(), quoted(name).c_str());
+        }
+        std::printf("}");
+    }
+    std::printf("\n}\n");
 }
 
 }  // namespace
@@ -67,7 +94,7 @@ int boardCommand(const std::vector<std::string>& args) {
     std::string unknown = CommandLine::unknownOption(args, kOptions);
     if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {}, error);
+    auto cl = CommandLine::parse(args, {"grid"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     if (!cl->has("level")) return usage("give --level N");
@@ -79,7 +106,7 @@ int boardCommand(const std::vector<std::string>& args) {
 
     HeadlessGame::Options options;
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     HeadlessGame game(options);
     if (!game.booted()) {
         std::fprintf(stderr, "pipwick board: %s\n", game.error().c_str());
@@ -114,7 +141,7 @@ int boardCommand(const std::vector<std::string>& args) {
         board->resetWorld();
         pw::seedGameRandom(seed);
         board->initGameMap();
-        printBoard(*board);
+        printBoard(*board, cl->has("grid"));
     } else {
         std::fprintf(stderr,
                      "pipwick board: level %ld has no board (no rows or columns, or more "

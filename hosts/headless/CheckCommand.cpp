@@ -1,6 +1,9 @@
-// pipwick check [--res DIR]: validates the configuration files and every level, read as the
-// game reads them: from the pack "dat" when DIR holds one, else from the loose files.
+// pipwick check [--res DIR] [--json]: validates the configuration files and every level, read
+// as the game reads them: DIR's own files first, then the pack (DIR's "dat" when it holds
+// one, else the build's), then the build's loose files. Prints one line per finding, or with
+// --json one JSON list of them.
 
+#include <json/json.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,83 +14,103 @@
 #include "game/data/ResourceCheck.h"
 #include "game/data/ResourcePack.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
+#include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
 
 namespace {
 
-// "--NAME" or "--NAME=VALUE".
-bool isOption(const std::string& arg, const std::string& name) {
-    return arg == "--" + name || arg.rfind("--" + name + "=", 0) == 0;
-}
+const std::vector<std::string> kOptions = {"res", "json"};
 
 bool isFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool isFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The folder holding res/: --res DIR, else the current folder when it has res/, else the
-// source tree the program was built from.
+// The folder whose files are checked: --res DIR, else the current folder when it has res/,
+// else the source tree the program was built from.
 std::string resourceRoot(const CommandLine& cl) {
     if (cl.has("res")) return cl.get("res");
     if (isFolder("res")) return ".";
     return PIPWICK_RES_ROOT;
 }
 
+void printJson(const std::vector<CheckFinding>& findings) {
+    Json::Value list(Json::arrayValue);
+    for (const CheckFinding& f : findings) {
+        Json::Value item(Json::objectValue);
+        item["file"] = f.file;
+        item["level"] = f.level > 0 ? Json::Value(f.level) : Json::Value();
+        item["key"] = f.key.empty() ? Json::Value() : Json::Value(f.key);
+        item["row"] = f.row >= 0 ? Json::Value(f.row) : Json::Value();
+        item["col"] = f.col >= 0 ? Json::Value(f.col) : Json::Value();
+        item["message"] = f.message;
+        list.append(item);
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "  ";
+    std::printf("%s\n", Json::writeString(writer, list).c_str());
+}
+
 }  // namespace
 
 int checkCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) == 0 && !isOption(a, "res")) {
-            std::fprintf(stderr, "pipwick check: unknown option %s\n", a.c_str());
-            return 2;
-        }
-    }
+    std::string unknown = CommandLine::unknownOption(args, kOptions);
+    if (!unknown.empty()) return usageError("check", "unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {}, error);
-    if (!cl || !cl->positional().empty()) {
-        std::fprintf(stderr, "pipwick check: %s\n", cl ? "unexpected argument" : error.c_str());
-        return 2;
-    }
+    auto cl = CommandLine::parse(args, {"json"}, error);
+    if (!cl) return usageError("check", error);
+    if (!cl->positional().empty())
+        return usageError("check", "unexpected argument " + cl->positional()[0]);
     std::string root = resourceRoot(*cl);
-    if (!isFolder(root)) {
-        std::fprintf(stderr, "pipwick check: no such folder %s\n", root.c_str());
-        return 2;
-    }
+    if (!checkResourceFolder(root, error)) return usageError("check", error);
+
     pw::FileUtils* files = pw::FileUtils::getInstance();
     std::vector<std::string> savedPaths = files->getSearchPaths();
-    files->setSearchPaths({root});
-    // A pack in the root is what the game would read first: check through it, as it loads.
-    std::vector<std::string> packProblems;
-    bool packed = isFile(root + "/dat");
-    if (packed) {
-        files->clearCacheFiles();
-        ResourcePack::LoadResult pack =
-            ResourcePack::load(files->getDataFromFile("dat"), *files);  // under root
-        if (!pack.opened) packProblems.push_back("dat: not a resource pack");
-        if (pack.skipped > 0) {
-            packProblems.push_back("dat: " + std::to_string(pack.skipped) +
-                                   " entries are damaged and would not load");
+    std::string savedOverlay = files->getOverlayPath();
+    files->setSearchPaths(resourceSearchPaths(cl->get("res")));
+    files->setOverlayPath(root);
+    // The pack is what the game reads after the root's own files: check through it.
+    std::vector<CheckFinding> packFindings;
+    files->clearCacheFiles();
+    std::string pack = files->fullPathForFilename("dat");
+    if (!pack.empty()) {
+        ResourcePack::LoadResult loaded = ResourcePack::load(files->getDataFromFile("dat"), *files);
+        // The root's own pack is "dat"; the build's is named by its path.
+        std::string name = pack == files->getOverlayPath() + "dat" ? "dat" : pack;
+        auto finding = [&](const std::string& text) {
+            CheckFinding f;
+            f.file = name;
+            f.message = name + ": " + text;
+            packFindings.push_back(f);
+        };
+        if (!loaded.opened) finding("not a resource pack");
+        if (loaded.skipped > 0) {
+            finding(std::to_string(loaded.skipped) +
+                    (loaded.skipped == 1 ? " entry is damaged and would not load"
+                                         : " entries are damaged and would not load"));
         }
     }
     ResourceCheckResult result = checkResources();
-    result.problems.insert(result.problems.begin(), packProblems.begin(), packProblems.end());
-    if (packed) files->clearCacheFiles();
+    result.findings.insert(result.findings.begin(), packFindings.begin(), packFindings.end());
+    files->clearCacheFiles();
     files->setSearchPaths(savedPaths);
+    files->setOverlayPath(savedOverlay);
 
-    for (const std::string& p : result.problems)
-        std::printf("%s\n", p.c_str());
-    if (!result.problems.empty()) {
-        std::printf("%zu problems\n", result.problems.size());
-        return 1;
+    const std::vector<CheckFinding>& found = result.findings;
+    if (cl->has("json")) {
+        printJson(found);
+    } else {
+        for (const CheckFinding& f : found)
+            std::printf("%s\n", f.message.c_str());
+        if (found.empty()) {
+            std::printf("ok: %d %s\n", result.levels, result.levels == 1 ? "level" : "levels");
+        } else {
+            std::printf("%zu %s\n", found.size(), found.size() == 1 ? "problem" : "problems");
+        }
     }
-    std::printf("ok: %d levels\n", result.levels);
-    return 0;
+    return found.empty() ? 0 : 1;
 }
 
 }  // namespace pipwick

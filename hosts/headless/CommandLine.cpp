@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/platform/DeviceLanguage.h"
+
 namespace pipwick {
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -63,6 +65,20 @@ bool CommandLine::getSeed(unsigned& seed, std::string& error) const {
         return false;
     }
     seed = value ? static_cast<unsigned>(*value) : 1u;
+    return true;
+}
+
+bool CommandLine::getLanguage(pw::LanguageType& language, std::string& error) const {
+    if (!has("lang")) {
+        language = pw::languageFromEnvironment();
+        return true;
+    }
+    std::optional<pw::LanguageType> given = pw::languageFromOption(get("lang"));
+    if (!given) {
+        error = "--lang takes en or fr";
+        return false;
+    }
+    language = *given;
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Director.h"
+
 namespace pipwick {
 
 class CommandLine {
@@ -24,6 +26,9 @@ public:
     /// The --seed option into `seed` (1 when absent); false and `error` set when it is not a
     /// number from 0 to 4294967295.
     bool getSeed(unsigned& seed, std::string& error) const;
+    /// The --lang option (en or fr) into `language`; without it the language of the
+    /// environment (LC_ALL, LC_MESSAGES, LANG). False and `error` set for another value.
+    bool getLanguage(pw::LanguageType& language, std::string& error) const;
 
     /// The name of the first "--name" in args that `known` does not list; empty when none.
     static std::string unknownOption(const std::vector<std::string>& args,

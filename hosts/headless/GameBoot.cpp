@@ -21,6 +21,8 @@
 #include "game/bridge/qzGameHost.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Replay.h"
+#include "game/data/LevelLayout.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace pipwick {
@@ -28,8 +30,6 @@ namespace pipwick {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// The fixed clock of headless runs (2026-01-01 00:00:00 UTC): the same run, the same picture.
-constexpr int64_t kClock = 1767225600;
 
 bool isFolder(const std::string& path) {
     struct stat st;
@@ -59,16 +59,32 @@ std::string buildFolderWith(const std::string& folder, const std::string& entry)
 }  // namespace
 
 std::vector<std::string> resourceSearchPaths(const std::string& given) {
-    if (!given.empty()) return {given};
     std::vector<std::string> paths;
-    if (isFolder("res") || isFile("dat")) paths.push_back(".");
+    if (!given.empty()) {
+        paths.push_back(given);
+    } else if (isFolder("res") || isFile("dat")) {
+        paths.push_back(".");
+    }
     for (const auto& [folder, entry] :
          {std::pair<const char*, const char*>{"resources", "dat"}, {"res-art", "res"}}) {
         std::string found = buildFolderWith(folder, entry);
         if (!found.empty()) paths.push_back(found);
     }
-    if (isFolder(std::string(PIPWICK_RES_ROOT) + "/res")) paths.push_back(PIPWICK_RES_ROOT);
+    if (given.empty() && isFolder(std::string(PIPWICK_RES_ROOT) + "/res"))
+        paths.push_back(PIPWICK_RES_ROOT);
     return paths;
+}
+
+bool checkResourceFolder(const std::string& dir, std::string& error) {
+    if (!isFolder(dir)) {
+        error = "--res " + dir + ": no such folder";
+        return false;
+    }
+    if (!isFolder(dir + "/res") && !isFile(dir + "/dat")) {
+        error = "--res " + dir + ": the folder holds no res/ (give the folder that holds res/)";
+        return false;
+    }
+    return true;
 }
 
 bool finishLoading(int maxFrames) {
@@ -80,7 +96,7 @@ bool finishLoading(int maxFrames) {
     return false;
 }
 
-bool enterLevel(int number, std::string& error) {
+bool enterLevel(int number, std::string& error, std::optional<unsigned> seed) {
     GameConfig* config = GameConfig::getInst();
     kvMainControl* control = kvMainControl::getInst();
     if (!config || !control) {
@@ -93,8 +109,18 @@ bool enterLevel(int number, std::string& error) {
                 std::to_string(count) + ")";
         return false;
     }
+    std::string problem = levelLayoutProblem(config->getLevelData(number - 1), config->col,
+                                             config->getBubbleRadius());
+    if (!problem.empty()) {
+        error = "level " + std::to_string(number) + " cannot be laid out: " + problem;
+        return false;
+    }
     config->currentLevel = number - 1;
-    if (!control->toGameScene()) {
+    // With a seed the level plays from it, whatever the screens before it drew.
+    ReplayRecorder::setNextSeed(seed);
+    bool opened = control->toGameScene() != nullptr;
+    ReplayRecorder::setNextSeed(std::nullopt);
+    if (!opened) {
         error = "the game has no play screen";
         return false;
     }
@@ -131,7 +157,8 @@ HeadlessGame::HeadlessGame(const Options& options)
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setWritablePath(dir_);
     files->setSearchPaths(options.searchPaths);
-    pw::Clock::setFixed(kClock);
+    files->setOverlayPath(options.overlay);
+    pw::Clock::setFixed(options.clock);
     pw::seedGameRandom(options.seed);
     pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
@@ -142,14 +169,13 @@ HeadlessGame::HeadlessGame(const Options& options)
         ColourSymbols::clearOverride();
     }
     qzGameHost::setInstance(host_.get());
-    // The bridge's debug lines are for a phone's log; a command line shows the rest.
+    // Warnings and errors show; progress and the bridge's debug lines only with --verbose.
     savedSink_ = std::make_unique<pw::LogSink>(pw::setLogSink(
         [](pw::LogPriority priority, const std::string& tag, const std::string& text) {
-            if (priority != pw::LogPriority::Debug) {
-                std::fprintf(stderr, "%s: %s\n", tag.c_str(), text.c_str());
-            }
+            if (pw::logShown(priority)) std::fprintf(stderr, "%s: %s\n", tag.c_str(), text.c_str());
         }));
     director->setFrameSize(options.frameWidth, options.frameHeight);
+    director->setCurrentLanguage(options.language);
 
     launched_ = true;
     GameApp::applicationDidFinishLaunching();
@@ -162,6 +188,7 @@ HeadlessGame::~HeadlessGame() {
     pw::Director* director = pw::Director::getInstance();
     if (launched_) GameUnit();
     director->reset();
+    director->setCurrentLanguage(pw::LanguageType::ENGLISH);
     // Animation data names the sprite frames the reset has just dropped: a later game in this
     // process loads both again.
     pw::ArmatureDataManager::getInstance()->clear();

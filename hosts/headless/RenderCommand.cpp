@@ -1,6 +1,7 @@
 // pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
-//                [--size WxH] [--colour-symbols]: boots the game headless, goes to a screen or into a level,
-// lets F frames pass once it is there and writes what the last one shows as a PNG file.
+//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH] [--colour-symbols]:
+// boots the game headless, goes to a screen or into a level, lets F frames pass once it is
+// there and writes what the last one shows as a PNG file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "game/app/kvMainControl.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 
 namespace pipwick {
@@ -27,8 +29,9 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",
-                                           "frames", "out",   "size", "colour-symbols"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",  "frames",
+                                           "out",    "size",  "lang", "data", "now",
+                                           "colour-symbols"};
 const std::vector<std::string> kFlags = {"colour-symbols"};
 
 struct Screen {
@@ -61,15 +64,10 @@ const std::vector<Screen>& screens() {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick render: %s\n", problem.c_str());
     std::string names;
     for (const Screen& s : screens())
         names += std::string(names.empty() ? "" : ", ") + s.name;
-    std::fprintf(stderr,
-                 "usage: pipwick render --screen NAME|--level N [--seed S] [--res DIR] "
-                 "[--frames F] [--out FILE.png] [--size WxH] [--colour-symbols]\nscreens: %s\n",
-                 names.c_str());
-    return 2;
+    return usageError("render", problem + " (screens: " + names + ")");
 }
 
 int cannot(const std::string& problem) {
@@ -128,8 +126,15 @@ int renderCommand(const std::vector<std::string>& args) {
     }
 
     HeadlessGame::Options options;
+    if (!cl->getLanguage(options.language, error)) return usage(error);
+    std::optional<long> now = cl->getInt("now", ok);
+    if (!ok || (now && (*now < 0 || *now > 2000000000L)))
+        return usage("--now takes seconds since the epoch, from 0 to 2000000000");
+    if (now) options.clock = *now;
+    if (cl->has("data") && cl->get("data").empty()) return usage("--data needs a folder");
+    options.stateDir = cl->get("data");
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);
     options.colourSymbols = cl->has("colour-symbols");
@@ -140,7 +145,8 @@ int renderCommand(const std::vector<std::string>& args) {
         if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
         if (screen && !screen->open())
             return cannot("the game cannot show " + std::string(screen->what) + " yet");
-        if (level && !enterLevel(static_cast<int>(*level), error)) return cannot(error);
+        // The level plays from S, as in sim.
+        if (level && !enterLevel(static_cast<int>(*level), error, seed)) return cannot(error);
     }
     pw::Director* director = pw::Director::getInstance();
     if (director->getNextScene()) game.step(1);  // the frame that brings the new scene in

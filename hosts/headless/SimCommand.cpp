@@ -1,5 +1,5 @@
-// pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] [--max-frames F]
-//              [--revive gold|video] [--skip-tutorial] [--trace] [--state DIR]
+// pipwick sim --level N|--replay FILE[:LINE] [--seed S] [--res DIR] [--shots LIST]
+//              [--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] [--state DIR]
 //              [--video none|ok|fail]: boots the game headless at a fixed step of 1/60 s,
 // starts level N from the play scene as a player would and plays it with a scripted list of
 // shots, then prints one JSON object with the result, the score, every shot and the host's
@@ -22,10 +22,13 @@
 #include "game/board/GameLayer.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Replay.h"
 #include "game/data/Resource.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
+#include "hosts/headless/SimReplay.h"
 
 namespace pipwick {
 
@@ -38,17 +41,10 @@ constexpr size_t kMaxShots = 10000;
 
 const std::vector<std::string> kOptions = {"level",      "seed",   "res",           "shots",
                                            "max-frames", "revive", "skip-tutorial", "trace",
-                                           "state",      "video"};
+                                           "state",      "video",  "lang",          "replay"};
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick sim: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pipwick sim --level N [--seed S] [--res DIR] [--shots LIST] "
-                 "[--max-frames F] [--revive gold|video] [--skip-tutorial] [--trace] "
-                 "[--state DIR] [--video none|ok|fail]\n"
-                 "LIST: comma-separated angles in degrees from 30 to 150 (90 is straight up) "
-                 "or the word swap, or prop:I (a tap on the prop of catalogue index I)\n");
-    return 2;
+    return usageError("sim", problem);
 }
 
 int cannot(const std::string& problem) {
@@ -122,10 +118,21 @@ int simCommand(const std::vector<std::string>& args) {
     auto cl = CommandLine::parse(args, {"skip-tutorial", "trace"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
-    if (!cl->has("level")) return usage("--level is required");
+    // A replay gives the level, the seed and the shots.
+    ReplayEntry replay;
+    if (cl->has("replay")) {
+        for (const char* own : {"level", "seed", "shots", "skip-tutorial"}) {
+            if (cl->has(own))
+                return usage(std::string("--replay gives the level, seed and shots: no --") + own);
+        }
+        if (!loadReplay(cl->get("replay"), replay, error)) return cannot(error);
+    } else if (!cl->has("level")) {
+        return usage("--level is required");
+    }
 
     bool ok = true;
-    std::optional<long> level = cl->getInt("level", ok);
+    std::optional<long> level =
+        replay.level ? std::optional<long>(replay.level) : cl->getInt("level", ok);
     if (!ok || !level || *level < 1 || *level > 100000)
         return usage("--level takes a level number from 1");
     unsigned seed = 1;
@@ -134,9 +141,11 @@ int simCommand(const std::vector<std::string>& args) {
     if (!ok || (frames && (*frames < 1 || *frames > kMaxMaxFrames)))
         return usage("--max-frames takes a number from 1 to " + std::to_string(kMaxMaxFrames));
     SimOptions sim;
-    if (!parseShotList(cl->get("shots"), sim.shots, error)) return usage(error);
-    if (cl->has("revive")) {
-        std::string how = cl->get("revive");
+    if (!parseShotList(replay.level ? replay.shotList() : cl->get("shots"), sim.shots, error)) {
+        return replay.level ? cannot(cl->get("replay") + ": " + error) : usage(error);
+    }
+    if (cl->has("revive") || !replay.revive.empty()) {
+        std::string how = cl->has("revive") ? cl->get("revive") : replay.revive;
         if (how == "gold") {
             sim.revive = SimRevive::Gold;
         } else if (how == "video") {
@@ -159,21 +168,37 @@ int simCommand(const std::vector<std::string>& args) {
     }
     if (cl->has("state") && cl->get("state").empty()) return usage("--state takes a folder");
     sim.maxFrames = frames ? *frames : kDefaultMaxFrames;
-    sim.skipTutorial = cl->has("skip-tutorial");
+    sim.skipTutorial = replay.level ? !replay.tutorial : cl->has("skip-tutorial");
+    if (replay.level) seed = replay.seed;
     sim.trace = cl->has("trace");
 
     HeadlessGame::Options options;
+    if (!cl->getLanguage(options.language, error)) return usage(error);
     options.seed = seed;
-    options.searchPaths = resourceSearchPaths(cl->get("res"));
+    options.setResources(cl->get("res"));
     options.stateDir = cl->get("state");
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
     if (!finishLoading(kLoadingFrames)) return cannot("the loading screen did not finish");
-    if (!enterLevel(static_cast<int>(*level), error)) return cannot(error);
-
+    if (replay.level) {
+        if (replay.levelHash != levelFingerprint(replay.level - 1)) {
+            std::fprintf(stderr,
+                         "pipwick sim: level %d has changed since this replay was recorded; "
+                         "its result may differ\n",
+                         replay.level);
+        }
+    }
+    // The level plays from S (a replay's: the seed its recorded play started from), whatever
+    // the screens before it drew.
+    bool entered = enterLevel(static_cast<int>(*level), error, seed);
     SimResult result;
-    if (!playLevel(sim, game.host(), result, error)) return cannot(error);
+    bool played = entered && playLevel(sim, game.host(), result, error);
+    if (!played) return cannot(error);
     std::printf("%s\n", result.toJson().c_str());
+    if (replay.level) {
+        std::string difference = replayDifference(replay, result.result, result.score);
+        if (!difference.empty()) std::fprintf(stderr, "pipwick sim: %s\n", difference.c_str());
+    }
     return 0;
 }
 

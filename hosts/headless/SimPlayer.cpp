@@ -255,7 +255,16 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
     int tutorialTouchesSeen = -1;
     long tutorialFrames = 0;
 
+    std::vector<SimShot> shots = options.shots;
     size_t next = 0;
+    // The list's next shot, else one that `moreShots` adds to it.
+    auto nextShotReady = [&] {
+        if (next < shots.size()) return true;
+        SimShot more;
+        if (!options.moreShots || !options.moreShots(more)) return false;
+        shots.push_back(more);
+        return true;
+    };
     bool pending = false;  // a fired shot has not settled yet
     SimShotRecord record;
     int serialAtFire = 0;
@@ -357,10 +366,9 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 }
                 if (!tapWidget("addbtn")) layer->continuiCallBack(nullptr, 2);
             }
-        } else if (!pending && !tutorial && next < options.shots.size() && layer->acceptsShot() &&
-                   (fieldRested || listFired || options.shots[next].prop >= 0 ||
-                    options.shots[next].swap)) {
-            const SimShot& shot = options.shots[next++];
+        } else if (!pending && !tutorial && layer->acceptsShot() && nextShotReady() &&
+                   (fieldRested || listFired || shots[next].prop >= 0 || shots[next].swap)) {
+            const SimShot shot = shots[next++];
             if (shot.prop >= 0) {
                 // A tap on the item's picture; a locked or missing item takes none.
                 pw::Node* item = layer->propItem(shot.prop);
@@ -391,7 +399,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                     --next;  // the screen took the touch for something else: try again
                 }
             }
-        } else if (!pending && !tutorial && next >= options.shots.size() && layer->acceptsShot()) {
+        } else if (!pending && !tutorial && next >= shots.size() && layer->acceptsShot()) {
             // The list is used up. The last shot's pops and falls still count toward the goal,
             // so the level gets a moment to see whether it was won before the play stops.
             if (++idleFrames >= kSettleFrames) break;

@@ -2,6 +2,7 @@
 // The simulated player of `pipwick sim`: plays the level that is being opened on the play
 // screen with a scripted list of shots, at a fixed step of 1/60 s, and collects what happened.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct SimOptions {
     SimVideo video = SimVideo::Ready;
     /// Each shot's entry carries the board and the launcher as the shot settled.
     bool trace = false;
+    /// Asked for one more shot each frame the list is used up and the play takes a shot: a
+    /// shot it gives is appended to the list and played as a listed one would be (so the
+    /// grown list replays the same game); false lets the play settle and stop as it does
+    /// at the end of a list.
+    std::function<bool(SimShot& shot)> moreShots;
 };
 
 struct SimShotRecord {

@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include "engine/input/Touch.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameApp.h"
@@ -14,13 +15,16 @@
 extern "C" {
 
 /// Launches the game as the phone does, on a 480 x 800 frame, with resources found under
-/// `resourceDir` (the folder holding the pack "dat" or res/) and saved state in `writableDir`.
+/// `resourceDir` (the folder holding the pack "dat" or res/), saved state in `writableDir` and
+/// the language of the host's default `locale` ("fr_FR" and the like are French).
 JNIEXPORT void JNICALL Java_com_GameJavaHelper_nativeInit(JNIEnv* env, jclass, jstring resourceDir,
-                                                          jstring writableDir) {
+                                                          jstring writableDir, jstring locale) {
     pw::FileUtils* files = pw::FileUtils::getInstance();
     files->setSearchPaths({jstringTostring(env, resourceDir)});
     files->setWritablePath(jstringTostring(env, writableDir));
-    pw::Director::getInstance()->setFrameSize(480, 800);
+    pw::Director* director = pw::Director::getInstance();
+    director->setFrameSize(480, 800);
+    director->setCurrentLanguage(pw::languageFromLocale(jstringTostring(env, locale)));
     GameApp::applicationDidFinishLaunching();
 }
 
@@ -65,6 +69,11 @@ JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeLastSignStatus(JNIEnv*, jcl
 JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeLevelCount(JNIEnv*, jclass) {
     GameConfig* config = GameConfig::getInst();
     return config ? config->TotalLevel : 0;
+}
+
+JNIEXPORT jint JNICALL Java_com_GameJavaHelper_nativeLanguage(JNIEnv*, jclass) {
+    GameConfig* config = GameConfig::getInst();
+    return config ? config->language : 0;
 }
 
 }  // extern "C"

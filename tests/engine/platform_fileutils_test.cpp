@@ -136,6 +136,34 @@ TEST_F(FileUtilsTest, CachedTableIsServedBeforeLooseFiles) {
     EXPECT_EQ(files()->getStringFromFile("res/config"), "loose config");
 }
 
+// A designer's folder laid over a build: its files win over the pack and the loose files;
+// what it lacks comes from them.
+TEST_F(FileUtilsTest, TheOverlayWinsOverThePackAndTheSearchPaths) {
+    dir_.write("build/res/config", "build config");
+    dir_.write("build/res/art.png", "build art");
+    dir_.write("mine/res/config", "my config");
+    files()->setSearchPaths({dir_.file("build")});
+    files()->setCacheFileData("res/config", bytes("packed config"));
+    files()->setCacheFileData("res/packed.png", bytes("packed art"));
+    files()->setOverlayPath(dir_.file("mine"));
+
+    struct Case {
+        std::string name, fullPath, text;
+    } cases[] = {
+        {"res/config", dir_.file("mine/res/config"), "my config"},
+        {"res/packed.png", "res/packed.png", "packed art"},
+        {"res/art.png", dir_.file("build/res/art.png"), "build art"},
+        {"res/none", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files()->fullPathForFilename(c.name), c.fullPath);
+        EXPECT_EQ(files()->getStringFromFile(c.name), c.text);
+    }
+    files()->setOverlayPath("");
+    EXPECT_EQ(files()->getStringFromFile("res/config"), "packed config");
+}
+
 TEST_F(FileUtilsTest, DestroyInstanceDropsAllState) {
     files()->setSearchPaths({"a"});
     files()->setWritablePath(dir_.path());

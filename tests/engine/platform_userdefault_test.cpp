@@ -306,3 +306,13 @@ TEST_F(UserDefaultTest, UnusableFolderGivesDefaultsWithoutCrashing) {
 }
 
 }  // namespace
+
+TEST_F(UserDefaultTest, EntriesListsEveryReadableValueInKeyOrder) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("b", 7);
+    store->setBoolForKey("a", true);
+    store->setIntegerForKey("c", -3);
+    runSql(store->getFilePath(), "INSERT INTO entries VALUES ('d', 'text')");
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(reopen()->entries(), (Entries{{"a", 1}, {"b", 7}, {"c", -3}}));
+}

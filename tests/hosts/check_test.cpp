@@ -75,7 +75,7 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheLevel) {
              level(d, 1)["stateGrids"][0].append(501);
              level(d, 1)["stateGrids"][0].append(0);
          },
-         "level 1: overlay on empty cell 0"},
+         "level 1: \"stateGrids\" entry 0: key 0 (row 0, column 0) is an empty cell"},
         {"res/config",
          [](Json::Value& d) {
              Json::Value e;
@@ -83,27 +83,28 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheLevel) {
              e.append(5000);
              level(d, 2)["stateGrids"].append(e);
          },
-         "level 2: overlay on key 5000 outside the board"},
+         "level 2: \"stateGrids\" entry 0: key 5000 is outside the board"},
         {"res/config", [](Json::Value& d) { level(d, 7)["targetGrids"][13] = 27; },
          "level 7: wheel level with 2 hubs"},
         {"res/config", [](Json::Value& d) { level(d, 5)["targetNumber1"] = 50; },
          "level 5: its rows hold"},
         {"res/config", [](Json::Value& d) { level(d, 3)["targetGrids"].append(1); },
-         "level 3: grid of 181 cells is not a whole number of rows of 10"},
+         "level 3: \"targetGrids\" holds 181 cells, not a whole number of rows of 10"},
         {"res/config", [](Json::Value& d) { level(d, 4)["star2"] = level(d, 4)["star1"]; },
          "level 4: star thresholds"},
-        {"res/config", [](Json::Value& d) { level(d, 6)["shootNumber"] = 0; }, "level 6: no shots"},
+        {"res/config", [](Json::Value& d) { level(d, 6)["shootNumber"] = 0; },
+         "level 6: \"shootNumber\" is 0: the level has no shots"},
         {"res/config", [](Json::Value& d) { level(d, 8)["targetGrids"][12] = 99; },
-         "level 8: unknown bubble type 99 at cell 12"},
+         "level 8: \"targetGrids\" row 1, column 2: unknown bubble type 99"},
         {"res/config", [](Json::Value& d) { level(d, 1)["targetGrids"][77] = 0; },
-         "level 1: tutorial step 0 takes a bubble from empty cell 77"},
+         "level 1: tutorial step 0 takes a bubble from key 77 (row 7, column 7), an empty cell"},
         {"res/config", [](Json::Value& d) { d["level"].resize(d["level"].size() - 1); },
          "res/config: 31 levels, but TotalLevel is 32"},
         {"res/gameconfig_FR",
          [](Json::Value& d) { d["LableTitle"].resize(d["LableTitle"].size() - 1); },
          "res/gameconfig_FR: label Title_Win is missing"},
         {"res/gameconfig_FR", [](Json::Value& d) { d["propPrice"][0] = 1; },
-         "res/gameconfig_FR: numbers or catalogues differ from res/gameconfig_EN"},
+         "res/gameconfig_FR: \"propPrice\"[0] differs from res/gameconfig_EN: 1 against "},
         {"res/gameconfig_EN", [](Json::Value& d) { d["propUnlockLevel"][2] = 1; },
          "res/gameconfig_EN: prop 2 unlocks before prop 1"},
         {"res/bubbleLogic", [](Json::Value& d) { d["viewList"].resize(3); },
@@ -119,13 +120,103 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheLevel) {
     }
 }
 
+// The slips a designer writing a level by hand makes, each named with its level, key and cell.
+TEST(CheckCommand, NamesEachMistakeOfAHandWrittenLevel) {
+    auto rename = [](const char* from, const char* to) {
+        return [=](Json::Value& d) {
+            Json::Value& l = level(d, 3);
+            l[to] = l[from];
+            l.removeMember(from);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Json::Value&)> breakIt;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"misspelt key",
+         rename("stateGrids", "stateGrid"),
+         {"level 3: unknown key \"stateGrid\" (did you mean \"stateGrids\"?)", "\n1 problem\n"}},
+        {"misspelt number key",
+         rename("shootNumber", "shootNumbr"),
+         {"level 3: unknown key \"shootNumbr\" (did you mean \"shootNumber\"?)",
+          "level 3: \"shootNumber\" is missing", "\n2 problems\n"}},
+        {"number as text",
+         [](Json::Value& d) { level(d, 3)["shootNumber"] = "25"; },
+         {"level 3: \"shootNumber\" is a text (\"25\"), not a whole number"}},
+        {"cell as text",
+         [](Json::Value& d) { level(d, 3)["targetGrids"][12] = "2"; },
+         {"level 3: \"targetGrids\" row 1, column 2: a text (\"2\") is not a bubble type"}},
+        {"fractional cell",
+         [](Json::Value& d) { level(d, 3)["targetGrids"][25] = 1.5; },
+         {"level 3: \"targetGrids\" row 2, column 5: 1.5 is not a whole number"}},
+        {"number out of range",
+         [](Json::Value& d) { level(d, 3)["star3"] = 1e12; },
+         {"level 3: \"star3\" is 1e+12, beyond the numbers the game reads"}},
+        {"kind out of range",
+         [](Json::Value& d) { level(d, 3)["gameType"] = 7; },
+         {"level 3: \"gameType\" is 7: 0 (standard) or 1 (wheel)"}},
+        {"overlay list not a list",
+         [](Json::Value& d) { level(d, 3)["stateGrids"] = 501; },
+         {"level 3: \"stateGrids\" is 501, not a list"}},
+        {"board too large",
+         [](Json::Value& d) {
+             Json::Value& grid = level(d, 3)["targetGrids"];
+             while (grid.size() < 70000)
+                 grid.append(0);
+         },
+         {"level 3: cannot be laid out: its board of 7002 rows of 10 holds 70020 cells, more "
+          "than the 65536 the game can hold"}},
+        {"unknown top-level key",
+         [](Json::Value& d) { d["levels"] = Json::Value(Json::arrayValue); },
+         {"res/config: unknown key \"levels\" (did you mean \"level\"?)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceCopy copy;
+        copy.edit("res/config", c.breakIt);
+        Outcome r = pipwick({"check", "--res", copy.root()});
+        EXPECT_EQ(r.code, 1);
+        for (const char* line : c.expected)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
+TEST(CheckCommand, JsonListsTheFindingsForTools) {
+    ResourceCopy copy;
+    copy.edit("res/config", [](Json::Value& d) { level(d, 3)["targetGrids"][25] = 1.5; });
+    copy.edit("res/gameconfig_FR", [](Json::Value& d) { d["revivePrice"] = 1; });
+    Outcome r = pipwick({"check", "--res", copy.root(), "--json"});
+    EXPECT_EQ(r.code, 1);
+    Json::Value list;
+    ASSERT_TRUE(jsonread::parse(r.out, list)) << r.out;
+    ASSERT_EQ(list.size(), 2u) << r.out;
+    EXPECT_EQ(list[0]["file"], "res/gameconfig_FR");
+    EXPECT_EQ(list[0]["key"], "revivePrice");
+    EXPECT_TRUE(list[0]["level"].isNull());
+    EXPECT_EQ(list[1]["file"], "res/config");
+    EXPECT_EQ(list[1]["level"], 3);
+    EXPECT_EQ(list[1]["key"], "targetGrids");
+    EXPECT_EQ(list[1]["row"], 2);
+    EXPECT_EQ(list[1]["col"], 5);
+    EXPECT_NE(list[1]["message"].asString().find("1.5 is not a whole number"), std::string::npos);
+
+    ResourceCopy clean;
+    r = pipwick({"check", "--res", clean.root(), "--json"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(jsonread::parse(r.out, list) && list.isArray() && list.empty()) << r.out;
+}
+
 TEST(CheckCommand, UnreadableFilesAreProblemsToo) {
     ResourceCopy copy;
     copy.write("res/gameconfig_EN", "{ not json");
-    std::remove((copy.root() + "res/bubbleLogic").c_str());
+    copy.write("res/bubbleLogic", "");  // a file removed from the copy is read from the build
     Outcome r = pipwick({"check", "--res", copy.root()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("res/gameconfig_EN: does not parse as JSON"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("res/gameconfig_EN: does not parse as JSON: line 1, column 3"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("res/bubbleLogic: cannot be read"), std::string::npos) << r.out;
 }
 
@@ -144,16 +235,17 @@ TEST(CheckCommand, APackInTheRootIsCheckedAsTheGameReadsIt) {
     }
     std::filesystem::remove_all(relative);
 
-    // A broken level in the pack fails even though the loose copy beside it is sound.
+    // A broken level in the pack fails; a loose file beside it wins over the pack's.
     ResourceCopy copy;
     copy.edit("res/config", [](Json::Value& d) { level(d, 6)["shootNumber"] = 0; });
     ASSERT_EQ(pipwick({"pack", "--in", copy.root() + "res", "--out", copy.root() + "dat"}).code, 0);
-    std::filesystem::copy(std::string(PIPWICK_SOURCE_DIR) + "/res/config",
-                          copy.root() + "res/config",
-                          std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(copy.root() + "res/config");
     Outcome r = pipwick({"check", "--res", copy.root()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("level 6: no shots"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 6: \"shootNumber\" is 0"), std::string::npos) << r.out;
+    std::filesystem::copy(std::string(PIPWICK_SOURCE_DIR) + "/res/config",
+                          copy.root() + "res/config");
+    EXPECT_EQ(pipwick({"check", "--res", copy.root()}).code, 0);
 
     packOnly.write("dat", "not a pack");
     r = pipwick({"check", "--res", packOnly.path()});
@@ -202,7 +294,7 @@ TEST(PackCommand, BuildsAPackThatLoadsEveryFile) {
 namespace {
 
 // Without --res the programs of a build find its pack, then its generated art, then the
-// source tree; with --res only the folder given.
+// source tree; with --res the folder given, laid over the build's pack and art.
 TEST(ResourcePaths, ABuildFindsItsPackBeforeTheLooseFiles) {
     auto same = [](const std::string& a, const std::string& b) {
         std::error_code ec;
@@ -221,7 +313,12 @@ TEST(ResourcePaths, ABuildFindsItsPackBeforeTheLooseFiles) {
     ASSERT_GE(pack, 0);
     EXPECT_LT(pack, art);
     EXPECT_LT(art, source);
-    EXPECT_EQ(pipwick::resourceSearchPaths("/some/root"), std::vector<std::string>{"/some/root"});
+    // --res DIR comes first, then the build's pack and art; the source tree is not searched.
+    std::vector<std::string> given = pipwick::resourceSearchPaths("/some/root");
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(given.front(), "/some/root");
+    for (const std::string& p : given)
+        EXPECT_FALSE(same(p, PIPWICK_SOURCE_DIR)) << p;
 }
 
 }  // namespace

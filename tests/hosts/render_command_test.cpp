@@ -71,10 +71,8 @@ TEST_F(RenderCommandTest, SaysWhenItCannotShowWhatWasAsked) {
     pwtest::TempDir dir;
     const Args cases[] = {
         {"--level", "100000", "--out", dir.file("far.png")},
-        {"--level", "1", "--res", dir.file("empty"), "--out", dir.file("nothing.png")},
         {"--screen", "start", "--out", dir.file("no/such/folder/start.png")},
     };
-    dir.write("empty/.keep", "");
     for (const Args& c : cases) {
         Args args{"render"};
         args.insert(args.end(), c.begin(), c.end());

@@ -155,7 +155,7 @@ TEST(SimCommand, StopsWhenTheListRunsOutOrTheFramesDo) {
 
     // The goal of level 3 is met by the last listed shot (after its tutorial's own shot):
     // the level is seen to its win, not left as it stood when the list ran out.
-    ASSERT_EQ(run({"sim", "--level", "3", "--shots", "90,75"}, out), 0);
+    ASSERT_EQ(run({"sim", "--level", "3", "--shots", "40,85,40,95"}, out), 0);
     v = parse(out);
     EXPECT_EQ(v["result"].asString(), "won") << out;
 

@@ -17,6 +17,7 @@
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheet.h"
 #include "tools/artgen/Sounds.h"
+#include "tools/artgen/StartScreen.h"
 #include "tools/artgen/Symbols.h"
 
 namespace artgen {
@@ -62,6 +63,7 @@ std::vector<Job> allJobs() {
         addLogoFrames(f);
     }));
     jobs.push_back(sheetJob("res/sheets/map.json", addMapFrames));
+    jobs.push_back(sheetJob("res/sheets/start.json", addStartFrames));
     jobs.push_back(Job{"res/particle", [](Output& out) {
                            writeParticleTextures(out);
                            writeParticleEffects(out);

@@ -491,6 +491,31 @@ void drawGlyph(Image& img, Glyph g, Vec c, float size) {
                       roundRect(c.x - s * 0.14f, c.y - s * 0.25f, s * 0.28f, s * 0.95f, s * 0.06f)),
                 size);
             break;
+        case Glyph::Like:
+            glyphShape(img, heart(Vec(c.x, c.y + s * 0.05f), s * 1.5f), size, rgb(255, 90, 110));
+            break;
+        case Glyph::Social: {
+            Shape back = unite(circle(Vec(c.x + s * 0.3f, c.y - s * 0.42f), s * 0.24f),
+                               ellipse(Vec(c.x + s * 0.3f, c.y + s * 0.35f), s * 0.42f, s * 0.36f));
+            Shape front = unite(circle(Vec(c.x - s * 0.25f, c.y - s * 0.3f), s * 0.28f),
+                                ellipse(Vec(c.x - s * 0.25f, c.y + s * 0.5f), s * 0.5f, s * 0.4f));
+            glyphShape(img, subtract(back, grow(front, s * 0.08f)), size);
+            glyphShape(img, front, size);
+            break;
+        }
+        case Glyph::Players: {
+            Shape pad =
+                unite(roundRect(c.x - s * 0.8f, c.y - s * 0.35f, s * 1.6f, s * 0.8f, s * 0.35f),
+                      unite(circle(Vec(c.x - s * 0.5f, c.y + s * 0.35f), s * 0.3f),
+                            circle(Vec(c.x + s * 0.5f, c.y + s * 0.35f), s * 0.3f)));
+            Shape cross =
+                unite(roundRect(c.x - s * 0.62f, c.y - s * 0.04f, s * 0.36f, s * 0.12f, 1),
+                      roundRect(c.x - s * 0.5f, c.y - s * 0.16f, s * 0.12f, s * 0.36f, 1));
+            Shape buttons = unite(circle(Vec(c.x + s * 0.38f, c.y - s * 0.02f), s * 0.09f),
+                                  circle(Vec(c.x + s * 0.58f, c.y + s * 0.14f), s * 0.09f));
+            glyphShape(img, subtract(pad, unite(cross, buttons)), size);
+            break;
+        }
     }
 }
 

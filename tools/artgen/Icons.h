@@ -50,7 +50,10 @@ enum class Glyph {
     Trophy,
     Settings,
     Share,
-    Info
+    Info,
+    Like,     // a heart: rate the game
+    Social,   // two figures: the game's social page
+    Players,  // a game pad: the game-services sign-in
 };
 void drawGlyph(Image& img, Glyph g, Vec c, float size);
 

@@ -521,6 +521,10 @@ void addCommonFrames(std::vector<Frame>& frames) {
         {"common/btn_settings", &kButtonBlue, Glyph::Settings},
         {"common/btn_share", &kButtonGreen, Glyph::Share},
         {"common/btn_info", &kButtonBlue, Glyph::Info},
+        {"common/btn_like", &kButtonRed, Glyph::Like},
+        {"common/btn_social", &kButtonBlue, Glyph::Social},
+        {"common/btn_players", &kButtonGreen, Glyph::Players},
+        {"common/btn_players_off", &kButtonGrey, Glyph::Players},
     };
     for (const Round& r : round) {
         frames.push_back({std::string(r.name) + ".png", roundButton(64, *r.colours, r.glyph)});

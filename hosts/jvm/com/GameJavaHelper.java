@@ -53,7 +53,8 @@ public final class GameJavaHelper {
     /** Answers a slow request: kind 0 sign-in status, 1 video status, others prop-video. */
     public static native void onGameCall(int kind, int value);
 
-    static native void nativeInit(String resourceDir, String writableDir);
+    /** Launches the game; `locale` is the device's (Locale.getDefault()), "fr..." French. */
+    static native void nativeInit(String resourceDir, String writableDir, String locale);
     static native void nativeStep(float dt);
     static native void nativeTouch(float x, float y);
     static native int nativeAdEvent(int type);
@@ -63,6 +64,8 @@ public final class GameJavaHelper {
     static native int nativeStatistics(String name, String value, int val1, int val2);
     static native int nativeLastSignStatus();
     static native int nativeLevelCount();
+    /** The game's language: 0 English, 1 French. */
+    static native int nativeLanguage();
 
     // ---- what the host received -----------------------------------------------------------
 

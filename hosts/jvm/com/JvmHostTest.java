@@ -17,7 +17,10 @@ public final class JvmHostTest {
     public static void main(String[] args) throws Exception {
         Path writable = Files.createTempDirectory("pipwick-jvm");
         try {
-            GameJavaHelper.nativeInit(args.length > 0 ? args[0] : ".", writable + "/");
+            String locale = java.util.Locale.getDefault().toString();
+            GameJavaHelper.nativeInit(args.length > 0 ? args[0] : ".", writable + "/", locale);
+            check("the game speaks the device's language",
+                    GameJavaHelper.nativeLanguage() == (locale.startsWith("fr") ? 1 : 0));
             launchEventsComeFirst();
             check("levels read from the resources", GameJavaHelper.nativeLevelCount() > 0);
             steps(60);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -75,7 +76,8 @@ TEST_F(DesktopRun, SaysWhenItCannotStart) {
 }
 
 // In a level, a press, a drag and a release of the mouse above the launcher fire a shot; then
-// the window is made wider and the game takes the new frame, showing the level whole.
+// the window is made wider and the level takes the new frame as a level started on it does
+// (the picture fills the window; the field's top is the window's top).
 TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     DesktopOptions o = options(6000);
     o.level = 1;
@@ -118,8 +120,10 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
         } else if (phase == 2 && frame > resizedAt + 5) {
             pw::Size now = pw::Director::getInstance()->getFrameSize();
             pw::Director* d = pw::Director::getInstance();
-            refitted = now.width == 720 && now.height == 800 &&
-                       d->getVisibleSize() == d->getWinSize();  // the level shows whole
+            pw::Size visible = d->getVisibleSize();
+            refitted = now.width == 720 && now.height == 800 && board &&
+                       std::fabs(visible.width / visible.height - 720.f / 800) < 1e-3f &&
+                       board->getBoardTopY() == 800;
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
@@ -130,4 +134,30 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     EXPECT_GE(phase, 1) << "the level never took a shot";
     EXPECT_TRUE(fired);
     EXPECT_TRUE(refitted);
+}
+
+// The window opens on the start screen, in the language it is given; the back key there asks
+// the host to close the game, and the window closes.
+TEST_F(DesktopRun, OpensOnTheStartScreenInItsLanguageAndTheBackKeyCloses) {
+    DesktopOptions o = options(100000);
+    o.screenshot.clear();
+    o.language = pw::LanguageType::FRENCH;
+    int language = -1;
+    bool startShown = false;
+    o.beforeFrame = [&](SDL_Window*, int frame) {
+        if (!startShown && pw::Director::getInstance()->getRunningSceneChildByTag(112)) {
+            startShown = true;
+            language = GameConfig::getInst()->language;
+        }
+        if (startShown && frame % 30 == 0) {
+            SDL_Event key{};
+            key.type = SDL_KEYUP;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+    };
+    EXPECT_EQ(runDesktop(o), 0);
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(language, 1);
 }
