@@ -46,7 +46,8 @@ void apply() {
         cache->reloadSpriteFramesWithFile(kSheet);
     } else {
         for (const char* sheet : kPlainSheets) {
-            if (cache->isSpriteFramesWithFileLoaded(sheet)) cache->reloadSpriteFramesWithFile(sheet);
+            if (cache->isSpriteFramesWithFileLoaded(sheet))
+                cache->reloadSpriteFramesWithFile(sheet);
         }
     }
 }

@@ -645,8 +645,8 @@ protected:
     pw::Vec2 releasePoint;
     pw::Vec2 gunPosition{240, 120};
     bool touching = false;
-    float keyAimAngle = 90;   // where the keys aim
-    bool keyAiming = false;   // the aim held now was begun by a key, not a finger
+    float keyAimAngle = 90;        // where the keys aim
+    bool keyAiming = false;        // the aim held now was begun by a key, not a finger
     bool touchBeganEarly = false;  // the touch held began before play (or the pause) let it aim
     bool aimLineShown = false;
     float aimLinePhase = 0;

@@ -15,9 +15,9 @@ namespace PopupFocus {
 namespace {
 
 // The popups' tags; the start screen and the level map are the screens under them.
-constexpr int kPopupTags[] = {PopupTag::kPause,    PopupTag::kFinish,      PopupTag::kStartGame,
-                              PopupTag::kShop,     PopupTag::kBuyProp,     PopupTag::kDailyReward,
-                              PopupTag::kTutorial, PopupTag::kBuyTili,     PopupTag::kGift,
+constexpr int kPopupTags[] = {PopupTag::kPause,      PopupTag::kFinish,  PopupTag::kStartGame,
+                              PopupTag::kShop,       PopupTag::kBuyProp, PopupTag::kDailyReward,
+                              PopupTag::kTutorial,   PopupTag::kBuyTili, PopupTag::kGift,
                               PopupTag::kLuckyWheel, PopupTag::kRevive};
 // Popups open on the scene or on one of its screens, never deeper.
 constexpr int kSearchDepth = 2;

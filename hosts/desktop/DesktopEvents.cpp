@@ -60,8 +60,8 @@ DesktopEvents::Outcome DesktopEvents::key(const SDL_KeyboardEvent& e, bool down)
     if (code == pw::KeyCode::KEY_NONE || (down && e.repeat && !isArrow(code))) {
         return Outcome::NONE;
     }
-    bool far = (e.keysym.mod & KMOD_SHIFT) && (code == pw::KeyCode::KEY_LEFT_ARROW ||
-                                               code == pw::KeyCode::KEY_RIGHT_ARROW);
+    bool far = (e.keysym.mod & KMOD_SHIFT) &&
+               (code == pw::KeyCode::KEY_LEFT_ARROW || code == pw::KeyCode::KEY_RIGHT_ARROW);
     int times = down && far ? kShiftTurns : 1;
     for (int i = 0; i < times; ++i)
         sendKey(code, down);

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         if (a.rfind("--", 0) != 0) continue;
         std::string name = a.substr(2, a.find('=') - 2);
         if (name != "level" && name != "res" && name != "size" && name != "frames" &&
-            name != "screenshot" && name != "lang" && name != "verbose" &&
-            name != "fullscreen" && name != "colour-symbols") {
+            name != "screenshot" && name != "lang" && name != "verbose" && name != "fullscreen" &&
+            name != "colour-symbols") {
             return usage("unknown option " + a);
         }
     }

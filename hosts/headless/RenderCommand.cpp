@@ -29,9 +29,8 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",  "frames",
-                                           "out",    "size",  "lang", "data", "now",
-                                           "colour-symbols"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res", "frames",        "out",
+                                           "size",   "lang",  "data", "now", "colour-symbols"};
 const std::vector<std::string> kFlags = {"colour-symbols"};
 
 struct Screen {

@@ -20,8 +20,8 @@ namespace {
 std::string sheet(pwtest::Harness& h, const std::string& name, int x, const Color4B& colour) {
     std::string path = h.dir().write(
         name + ".json", "{\"frames\": {\"ball.png\": {\"frame\": {\"x\": " + std::to_string(x) +
-                            ", \"y\": 0, \"w\": 8, \"h\": 8}}}, \"meta\": {\"image\": \"" +
-                            name + ".png\"}}");
+                            ", \"y\": 0, \"w\": 8, \"h\": 8}}}, \"meta\": {\"image\": \"" + name +
+                            ".png\"}}");
     std::string folder = path.substr(0, path.rfind('/') + 1);
     TextureCache::getInstance()->addTexture(folder + name + ".png",
                                             Texture2D::create(16, 8, colour));

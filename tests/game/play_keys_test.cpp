@@ -67,7 +67,8 @@ TEST_F(PlayKeys, AKeyFiredShotIsTheShotOfATouchAtThatAngle) {
         GameLayer* keyed = open();
         ASSERT_NE(keyed, nullptr);
         for (int i = 0; i < std::abs(turns); ++i)
-            EXPECT_TRUE(press(turns > 0 ? pw::KeyCode::KEY_LEFT_ARROW : pw::KeyCode::KEY_RIGHT_ARROW));
+            EXPECT_TRUE(
+                press(turns > 0 ? pw::KeyCode::KEY_LEFT_ARROW : pw::KeyCode::KEY_RIGHT_ARROW));
         EXPECT_FLOAT_EQ(keyed->getKeyAimAngle(), 90.f + turns);
         if (turns != 0) {
             EXPECT_TRUE(keyed->isTouching());

@@ -143,7 +143,7 @@ TEST_F(PopupFocusTest, WithoutAPopupOrItsButtonsTheKeysGoOnToTheScreen) {
     popup(PopupTag::kTutorial, 15, {});
     EXPECT_FALSE(key(KeyCode::KEY_ENTER));
     EXPECT_FALSE(key(KeyCode::KEY_TAB));
-    EXPECT_EQ(screenHeard_, (std::vector<int>{int(KeyCode::KEY_LEFT_ARROW),
-                                              int(KeyCode::KEY_ENTER), int(KeyCode::KEY_TAB)}));
+    EXPECT_EQ(screenHeard_, (std::vector<int>{int(KeyCode::KEY_LEFT_ARROW), int(KeyCode::KEY_ENTER),
+                                              int(KeyCode::KEY_TAB)}));
     EXPECT_TRUE(pressed_.empty());
 }

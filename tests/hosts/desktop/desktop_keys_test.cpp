@@ -57,7 +57,7 @@ void listen(Lines* heard) {
     keys->onKeyPressed = [heard](KeyCode k, Event*) { heard->push_back(name(k)); };
     keys->onKeyReleased = [heard](KeyCode k, Event*) { heard->push_back(name(k) + " up"); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
-                                                                                         layer);
+                                                                                          layer);
 }
 
 SDL_Event key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
@@ -118,7 +118,8 @@ TEST(DesktopKeys, KeyboardKeysBecomeTheGamesKeys) {
           held(SDLK_TAB), up(SDLK_TAB), down(SDLK_p), held(SDLK_p), up(SDLK_p)},
          {"enter", "enter up", "enter", "enter up", "space", "space up", "tab", "tab up", "p",
           "p up"}},
-        {"the back keys", {down(SDLK_ESCAPE), held(SDLK_ESCAPE), up(SDLK_ESCAPE)},
+        {"the back keys",
+         {down(SDLK_ESCAPE), held(SDLK_ESCAPE), up(SDLK_ESCAPE)},
          {"back", "back up"}},
         {"keys the game does not take", {down(SDLK_a), up(SDLK_a), down(SDLK_F1)}, {}},
     };
@@ -157,14 +158,11 @@ TEST(DesktopKeys, PadButtonsBecomeTheGamesKeys) {
         Uint8 button;
         const char* key;
     };
-    const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, "enter"},
-                          {SDL_CONTROLLER_BUTTON_X, "tab"},
-                          {SDL_CONTROLLER_BUTTON_START, "p"},
-                          {SDL_CONTROLLER_BUTTON_B, "back"},
-                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
-                          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
-                          {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
-                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"}};
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, "enter"},        {SDL_CONTROLLER_BUTTON_X, "tab"},
+        {SDL_CONTROLLER_BUTTON_START, "p"},        {SDL_CONTROLLER_BUTTON_B, "back"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         pwtest::Harness h;

@@ -16,8 +16,8 @@
 #include "game/board/GameLayer.h"
 #include "game/board/kvGameLayer.h"
 #include "game/data/GameConfig.h"
-#include "hosts/desktop/DesktopEvents.h"
 #include "game/screens/kvPopupLayer.h"
+#include "hosts/desktop/DesktopEvents.h"
 #include "hosts/desktop/SceneRefit.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/support/Harness.h"
@@ -114,8 +114,8 @@ TEST(SceneRefit, ThePlayScreenRefitsDuringALevel) {
         float width, height;
         float boardTop;  // the field's top a level started on this shape has
     };
-    const Shape shapes[] = {{960, 800, 800},  {360, 800, 1066.67f}, {480, 1200, 1200},
-                            {720, 800, 800},  {480, 800, 800},      {400, 900, 1080}};
+    const Shape shapes[] = {{960, 800, 800}, {360, 800, 1066.67f}, {480, 1200, 1200},
+                            {720, 800, 800}, {480, 800, 800},      {400, 900, 1080}};
     Director* d = Director::getInstance();
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)));
