@@ -2,6 +2,8 @@
 
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Widget.h"
+#include "game/app/qzGameSound.h"
 #include "game/data/StoreKeys.h"
 
 namespace ColourSymbols {
@@ -50,6 +52,17 @@ void apply() {
                 cache->reloadSpriteFramesWithFile(sheet);
         }
     }
+}
+
+void showSwitch(pw::ui::Widget* button) {
+    if (button) button->setBright(isOn());
+}
+
+void flipSwitch(pw::ui::Widget* button) {
+    qzGameSound::playEffect("res/music/click.wav");
+    if (!button) return;
+    button->setBright(!button->isBright());
+    setOn(button->isBright());
 }
 
 }  // namespace ColourSymbols

@@ -4,6 +4,10 @@
 // storing anything. Switching loads the symbol sheet over the plain pictures, or the plain
 // sheets back, and every sprite on screen shows the new pictures from the next frame.
 
+namespace pw::ui {
+class Widget;
+}
+
 namespace ColourSymbols {
 
 /// The sheet whose frames, named as the plain colour pictures, carry the symbols.
@@ -19,5 +23,12 @@ void overrideForThisRun(bool on);
 void clearOverride();
 /// Puts the pictures in line with isOn(): called once the sheets are loaded, and on a switch.
 void apply();
+
+/// The "colour symbols" switch button of the start screen and the pause popup: bright while
+/// the symbols show.
+void showSwitch(pw::ui::Widget* button);
+/// Its completed touch: the click, the button's bright state flipped and the choice stored
+/// and shown from it.
+void flipSwitch(pw::ui::Widget* button);
 
 }  // namespace ColourSymbols

@@ -9,17 +9,23 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Widget.h"
 #include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/Bubble.h"
 #include "game/board/BubbleKinds.h"
 #include "game/board/GameLayer.h"
+#include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
 #include "hosts/headless/GameBoot.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -134,4 +140,75 @@ TEST_F(ColourSymbolsField, SwitchingWhileTheLevelRunsChangesTheBubblesOnScreen) 
     ColourSymbols::overrideForThisRun(true);
     ColourSymbols::apply();
     EXPECT_EQ(look(), on);
+}
+
+namespace {
+
+// The start screen's "colour symbols" switch, and whether the first colour's picture carries
+// its symbol (white at the middle, where the plain bubble has its colour).
+struct StartScreen {
+    pw::ui::Widget* button = nullptr;
+    bool symbolShown = false;
+};
+
+StartScreen openStartScreen() {
+    StartScreen seen;
+    if (!pipwick::finishLoading(6000)) return seen;
+    pw::Director::getInstance()->mainLoop(1.0f / 60);
+    seen.button = dynamic_cast<pw::ui::Widget*>(
+        playscreen::findNode(pw::Director::getInstance()->getRunningScene(), "symbolsBtn"));
+    pw::SpriteFrame* frame =
+        pw::SpriteFrameCache::getInstance()->getSpriteFrameByName("bubble_1.png");
+    if (frame && frame->getTexture()) {
+        const pw::Rect& r = frame->getRect();
+        pw::Color4B c = frame->getTexture()->getPixel(static_cast<int>(r.getMidX()),
+                                                      static_cast<int>(r.getMidY()));
+        seen.symbolShown = c.r >= 215 && c.g >= 215 && c.b >= 215;
+    }
+    return seen;
+}
+
+}  // namespace
+
+// The start screen's switch turns the symbols on and off, and the choice survives a restart;
+// the command line's one-run choice stores nothing.
+TEST(ColourSymbolsSwitch, TheChoiceIsStoredAndSurvivesARestart) {
+    pwtest::TempDir state;
+    pipwick::HeadlessGame::Options options;
+    options.searchPaths = pipwick::resourceSearchPaths("");
+    options.stateDir = state.path();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        {
+            pipwick::HeadlessGame game(options);
+            ASSERT_TRUE(game.booted()) << game.error();
+            StartScreen start = openStartScreen();
+            ASSERT_NE(start.button, nullptr);
+            EXPECT_EQ(start.button->isBright(), !on);
+            EXPECT_EQ(start.symbolShown, !on);
+            ASSERT_TRUE(start.button->press());
+            EXPECT_EQ(start.button->isBright(), on);
+            EXPECT_EQ(ColourSymbols::isOn(), on);
+            EXPECT_EQ(pw::UserDefault::getInstance()->getBoolForKey("colourSymbols", !on), on);
+        }
+        pipwick::HeadlessGame again(options);
+        ASSERT_TRUE(again.booted()) << again.error();
+        StartScreen start = openStartScreen();
+        ASSERT_NE(start.button, nullptr);
+        EXPECT_EQ(start.button->isBright(), on);
+        EXPECT_EQ(start.symbolShown, on);
+    }
+
+    options.colourSymbols = true;
+    {
+        pipwick::HeadlessGame game(options);
+        ASSERT_TRUE(game.booted()) << game.error();
+        StartScreen start = openStartScreen();
+        EXPECT_TRUE(start.symbolShown);
+        EXPECT_TRUE(start.button && start.button->isBright());
+    }
+    options.colourSymbols = false;
+    pipwick::HeadlessGame after(options);
+    ASSERT_TRUE(after.booted()) << after.error();
+    EXPECT_FALSE(openStartScreen().symbolShown) << "one run's choice was stored";
 }
