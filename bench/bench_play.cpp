@@ -125,7 +125,6 @@ void BM_SimulateThirtyShotLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateThirtyShotLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-
 // Switching the colour-blind symbols on and back off while a level runs: the symbol sheet
 // loaded over the frame cache, then the two plain sheets again.
 void BM_ColourSymbolsSwitchDuringALevel(benchmark::State& state) {
