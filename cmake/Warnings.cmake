@@ -1,7 +1,7 @@
 # Warning and sanitizer flags shared by every target of the project.
 add_library(pipwick_flags INTERFACE)
-target_compile_options(pipwick_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
-                       -Wno-unused-parameter)
+target_compile_options(pipwick_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+                       $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(PIPWICK_WERROR)
   target_compile_options(pipwick_flags INTERFACE -Werror)
 endif()

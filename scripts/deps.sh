@@ -10,6 +10,8 @@ PIPWICK_PACKAGES=(
   # OpenGL for the desktop window and its tests, through Mesa also where there is no GPU
   libgl1-mesa-dri libegl-mesa0
   default-jdk-headless xvfb xauth
+  # the fuzzers (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev llvm
 )
 
 pipwick_missing_packages() {

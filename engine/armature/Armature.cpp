@@ -8,6 +8,7 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -35,8 +36,7 @@ std::string resolveNextTo(const std::string& folder, const std::string& name) {
 float num(const Json::Value& v, const char* key, float fallback) {
     const Json::Value& x = v[key];
     if (!x.isNumeric()) return fallback;
-    double d = x.asDouble();
-    return std::isfinite(d) ? static_cast<float>(std::clamp(d, -1e7, 1e7)) : fallback;
+    return fileNumber(x.asDouble(), fallback);
 }
 
 bool has(const Json::Value& v, const char* key) {
@@ -93,19 +93,15 @@ bool readArmature(const Json::Value& a, float frameRate, const std::string& file
             const Json::Value& p = b["position"];
             if (p.isArray() && p.size() == 2 && p[0].isNumeric() && p[1].isNumeric()) {
                 bone.position =
-                    Vec2(static_cast<float>(p[0].asDouble()), static_cast<float>(p[1].asDouble()));
-                if (!std::isfinite(bone.position.x) || !std::isfinite(bone.position.y))
-                    bone.position = Vec2();
+                    Vec2(fileNumber(p[0].asDouble(), 0), fileNumber(p[1].asDouble(), 0));
             }
             bone.rotation = num(b, "rotation", 0);
             const Json::Value& s = b["scale"];
             if (s.isNumeric()) {
                 bone.scaleX = bone.scaleY = num(b, "scale", 1);
             } else if (s.isArray() && s.size() == 2 && s[0].isNumeric() && s[1].isNumeric()) {
-                bone.scaleX = static_cast<float>(s[0].asDouble());
-                bone.scaleY = static_cast<float>(s[1].asDouble());
-                if (!std::isfinite(bone.scaleX)) bone.scaleX = 1;
-                if (!std::isfinite(bone.scaleY)) bone.scaleY = 1;
+                bone.scaleX = fileNumber(s[0].asDouble(), 1);
+                bone.scaleY = fileNumber(s[1].asDouble(), 1);
             }
             bone.zOrder = static_cast<int>(num(b, "zOrder", 0));
             const Json::Value& d = b["displays"];

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,35 +33,6 @@ bool isRegularFile(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Reads a regular file to its end; anything else (missing, a folder, a pipe, a read error)
-// gives empty bytes. O_NONBLOCK keeps a FIFO swapped in after the check from blocking open.
-std::vector<unsigned char> readRegularFile(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
-    std::vector<unsigned char> bytes;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // One byte more than the size seen, so that a file of that size ends in one read.
-        bytes.resize(static_cast<size_t>(st.st_size) + 1);
-        size_t used = 0;
-        for (;;) {
-            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                used = 0;
-                break;
-            }
-            if (n == 0) break;
-            used += static_cast<size_t>(n);
-        }
-        bytes.resize(used);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 // mkdir -p with owner-only permissions for every folder it creates.
@@ -90,6 +63,56 @@ std::string defaultWritablePath() {
 }
 
 }  // namespace
+
+bool readFileBounded(const std::string& path, size_t limit, std::vector<unsigned char>& bytes,
+                     std::string* error) {
+    bytes.clear();
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        bytes.clear();
+        return false;
+    };
+    if (path.empty() || path.find('\0') != std::string::npos) return fail("no such file");
+    // O_NONBLOCK keeps a FIFO swapped in after an earlier check from blocking open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(ok ? "not a regular file" : std::strerror(errno));
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return fail("larger than " + std::to_string(limit >> 20) + " MiB");
+    }
+    // One byte more than the size seen, so that a file of that size ends in one read and one
+    // that has grown since shows it.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    std::string problem;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > limit) {
+                problem = "larger than " + std::to_string(limit >> 20) + " MiB";
+                break;
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!problem.empty()) return fail(problem);
+    bytes.resize(used);
+    return true;
+}
 
 FileUtils::FileUtils() = default;
 
@@ -144,12 +167,18 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
-    if (std::string overlay = overlayFile(name); !overlay.empty()) return readRegularFile(overlay);
-    if (const std::vector<unsigned char>* bytes = cachedBytes(name)) return *bytes;
-    std::string path = fullPathForFilename(name);
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name, size_t limit) const {
+    std::string path = overlayFile(name);
+    if (path.empty()) {
+        if (const std::vector<unsigned char>* bytes = cachedBytes(name)) return *bytes;
+        path = fullPathForFilename(name);
+    }
     if (path.empty()) return {};
-    return readRegularFile(path);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!readFileBounded(path, limit, bytes, &error))
+        logWarn("cannot read %s: %s", path.c_str(), error.c_str());
+    return bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

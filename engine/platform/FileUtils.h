@@ -12,6 +12,10 @@ namespace pw {
 
 class FileUtils {
 public:
+    /// Largest file read by name: far above any real resource, far below what would exhaust
+    /// memory. A larger file reads as missing, without a byte of it being read.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
     static FileUtils* getInstance();
     /// Drops the instance (search paths, writable path and the cached table); tests use it.
     static void destroyInstance();
@@ -33,8 +37,10 @@ public:
     bool isFileExist(const std::string& name) const;
 
     /// The whole file: from the overlay first, then the cached table, else from the search
-    /// paths. Empty when missing.
-    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    /// paths. Empty when missing, not a regular file, unreadable or larger than `limit` bytes
+    /// (checked before reading).
+    std::vector<unsigned char> getDataFromFile(const std::string& name,
+                                               size_t limit = kMaxFileBytes) const;
     std::string getStringFromFile(const std::string& name) const;
 
     /// Folder for saved state; ends with '/'. Created on first use when missing.
@@ -72,5 +78,11 @@ private:
     // Deferred entries are made on first use, also through const look-ups.
     mutable std::unordered_map<std::string, CacheEntry> cache_;
 };
+
+/// Reads the regular file at `path` when it holds at most `limit` bytes: the size is checked
+/// before anything is read, and a file that grows while it is read is refused too. False when
+/// it is missing, not a regular file, larger or unreadable; `error` (when given) says which.
+bool readFileBounded(const std::string& path, size_t limit, std::vector<unsigned char>& bytes,
+                     std::string* error = nullptr);
 
 }  // namespace pw

@@ -65,13 +65,22 @@ struct TexelBounds {
     int x0, y0, x1, y1;  // inclusive
 };
 
+// `v` rounded down and kept in [lo, hi]; NaN gives lo. Clamping before the conversion keeps
+// huge coordinates (a glyph at x = 1e30) from overflowing it.
+int floorInto(float v, int lo, int hi) {
+    v = std::floor(v);
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
 Premul texel(const Texture2D& tex, int x, int y) {
     return premultiply(&tex.getPixels()[(static_cast<size_t>(y) * tex.getWidth() + x) * 4]);
 }
 
 Premul sampleNearest(const Texture2D& tex, const TexelBounds& b, float tx, float ty) {
-    int x = std::clamp(static_cast<int>(std::floor(tx)), b.x0, b.x1);
-    int y = std::clamp(static_cast<int>(std::floor(ty)), b.y0, b.y1);
+    int x = floorInto(tx, b.x0, b.x1);
+    int y = floorInto(ty, b.y0, b.y1);
     return texel(tex, x, y);
 }
 
@@ -81,10 +90,10 @@ Premul sampleLinear(const Texture2D& tex, const TexelBounds& b, float tx, float 
     float sx = tx - 0.5f, sy = ty - 0.5f;
     float fx0 = std::floor(sx), fy0 = std::floor(sy);
     float fx = sx - fx0, fy = sy - fy0;
-    int x0 = std::clamp(static_cast<int>(fx0), b.x0, b.x1);
-    int x1 = std::clamp(static_cast<int>(fx0) + 1, b.x0, b.x1);
-    int y0 = std::clamp(static_cast<int>(fy0), b.y0, b.y1);
-    int y1 = std::clamp(static_cast<int>(fy0) + 1, b.y0, b.y1);
+    int x0 = floorInto(fx0, b.x0, b.x1);
+    int x1 = floorInto(fx0 + 1, b.x0, b.x1);
+    int y0 = floorInto(fy0, b.y0, b.y1);
+    int y1 = floorInto(fy0 + 1, b.y0, b.y1);
     Premul c00 = texel(tex, x0, y0), c10 = texel(tex, x1, y0);
     Premul c01 = texel(tex, x0, y1), c11 = texel(tex, x1, y1);
     auto mix = [&](float Premul::*ch) {
@@ -267,14 +276,12 @@ void SoftwareRenderer::drawQuad(const QuadCommand& quad) {
     if (tex) {
         const Rect& tr = quad.texRect;
         if (tex->getWidth() <= 0 || tex->getHeight() <= 0 || !(tr.size.width > 0) ||
-            !(tr.size.height > 0))
+            !(tr.size.height > 0) || !std::isfinite(tr.origin.x) || !std::isfinite(tr.origin.y))
             return;
-        bounds.x0 = std::clamp(static_cast<int>(std::floor(tr.getMinX())), 0, tex->getWidth() - 1);
-        bounds.y0 = std::clamp(static_cast<int>(std::floor(tr.getMinY())), 0, tex->getHeight() - 1);
-        bounds.x1 = std::clamp(static_cast<int>(std::ceil(tr.getMaxX())) - 1, bounds.x0,
-                               tex->getWidth() - 1);
-        bounds.y1 = std::clamp(static_cast<int>(std::ceil(tr.getMaxY())) - 1, bounds.y0,
-                               tex->getHeight() - 1);
+        bounds.x0 = floorInto(tr.getMinX(), 0, tex->getWidth() - 1);
+        bounds.y0 = floorInto(tr.getMinY(), 0, tex->getHeight() - 1);
+        bounds.x1 = floorInto(-std::floor(-tr.getMaxX()) - 1, bounds.x0, tex->getWidth() - 1);
+        bounds.y1 = floorInto(-std::floor(-tr.getMaxY()) - 1, bounds.y0, tex->getHeight() - 1);
     }
     const float tintR = quad.color.r / 255.0f, tintG = quad.color.g / 255.0f,
                 tintB = quad.color.b / 255.0f, opacity = quad.color.a / 255.0f;

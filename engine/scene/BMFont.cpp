@@ -1,9 +1,11 @@
 #include "engine/scene/BMFont.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 
@@ -40,10 +42,26 @@ std::unordered_map<std::string, std::string> fields(const std::string& line) {
     return out;
 }
 
-float num(const std::unordered_map<std::string, std::string>& f, const char* key) {
+using Fields = std::unordered_map<std::string, std::string>;
+
+// A coordinate or size: 0 when missing or not a number, clamped to the range files may use.
+float num(const Fields& f, const char* key) {
     auto it = f.find(key);
-    return it == f.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+    if (it == f.end()) return 0.0f;
+    std::optional<double> d = parseFileNumber(it->second);
+    return d ? fileNumber(*d, 0.0f) : 0.0f;
 }
+
+// A whole number in [lo, hi]; nothing when missing, not a number or outside.
+std::optional<int64_t> whole(const Fields& f, const char* key, int64_t lo, int64_t hi) {
+    auto it = f.find(key);
+    if (it == f.end()) return std::nullopt;
+    std::optional<double> d = parseFileNumber(it->second);
+    return d ? fileInteger(*d, lo, hi) : std::nullopt;
+}
+
+constexpr int64_t kMaxPage = 63;
+constexpr int64_t kMaxCodepoint = 0x10FFFF;
 
 std::unordered_map<std::string, std::shared_ptr<BMFont>>& fontCache() {
     static std::unordered_map<std::string, std::shared_ptr<BMFont>> cache;
@@ -85,25 +103,33 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
             font->base_ = num(f, "base");
             sawCommon = true;
         } else if (tag == "page") {
-            int id = static_cast<int>(num(f, "id"));
-            if (id < 0 || id > 63) continue;
-            if (font->pages_.size() <= static_cast<size_t>(id))
-                font->pages_.resize(id + 1, nullptr);
+            std::optional<int64_t> id = whole(f, "id", 0, kMaxPage);
+            if (!id) continue;
+            size_t index = static_cast<size_t>(*id);
+            if (font->pages_.size() <= index) font->pages_.resize(index + 1, nullptr);
             Texture2D* tex = TextureCache::getInstance()->addImage(folder + f["file"]);
             if (tex) tex->retain();
-            if (font->pages_[id]) font->pages_[id]->release();
-            font->pages_[id] = tex;
+            if (font->pages_[index]) font->pages_[index]->release();
+            font->pages_[index] = tex;
         } else if (tag == "char") {
+            std::optional<int64_t> id = whole(f, "id", 0, kMaxCodepoint);
+            // A missing page is page 0; one that is not a page number drops the glyph.
+            std::optional<int64_t> page =
+                f.count("page") ? whole(f, "page", 0, kMaxPage) : std::optional<int64_t>(0);
+            if (!id || !page) continue;
             BMGlyph g;
             g.rect = Rect(num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height"));
             g.xOffset = num(f, "xoffset");
             g.yOffset = num(f, "yoffset");
             g.xAdvance = num(f, "xadvance");
-            g.page = static_cast<int>(num(f, "page"));
-            font->glyphs_[static_cast<uint32_t>(num(f, "id"))] = g;
+            g.page = static_cast<int>(*page);
+            font->glyphs_[static_cast<uint32_t>(*id)] = g;
         } else if (tag == "kerning") {
-            font->kerning_[{static_cast<uint32_t>(num(f, "first")),
-                            static_cast<uint32_t>(num(f, "second"))}] = num(f, "amount");
+            std::optional<int64_t> first = whole(f, "first", 0, kMaxCodepoint);
+            std::optional<int64_t> second = whole(f, "second", 0, kMaxCodepoint);
+            if (!first || !second) continue;
+            font->kerning_[{static_cast<uint32_t>(*first), static_cast<uint32_t>(*second)}] =
+                num(f, "amount");
         }
     }
     if (!sawCommon || font->lineHeight_ <= 0) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 
@@ -48,7 +49,7 @@ std::string folderOf(const std::string& path) {
 
 float number(const Json::Value& v, const char* key) {
     const Json::Value& n = v[key];
-    return n.isNumeric() ? n.asFloat() : 0.0f;
+    return n.isNumeric() ? fileNumber(n.asDouble(), 0.0f) : 0.0f;
 }
 
 }  // namespace

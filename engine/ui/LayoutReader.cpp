@@ -8,6 +8,7 @@
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Button.h"
@@ -30,8 +31,7 @@ struct Reader {
     static float num(const Json::Value& v, const char* key, float fallback) {
         const Json::Value& x = v[key];
         if (!x.isNumeric()) return fallback;
-        double d = x.asDouble();
-        return std::isfinite(d) ? static_cast<float>(d) : fallback;
+        return fileNumber(x.asDouble(), fallback);
     }
     static int integer(const Json::Value& v, const char* key, int fallback) {
         const Json::Value& x = v[key];
@@ -53,8 +53,8 @@ struct Reader {
         if (!x.isArray() || x.size() != 2 || !x[0].isNumeric() || !x[1].isNumeric()) return false;
         double p = x[0].asDouble(), q = x[1].asDouble();
         if (!std::isfinite(p) || !std::isfinite(q)) return false;
-        *a = static_cast<float>(p);
-        *b = static_cast<float>(q);
+        *a = fileNumber(p, 0);
+        *b = fileNumber(q, 0);
         return true;
     }
     static uint8_t byte(const Json::Value& x, uint8_t fallback) {

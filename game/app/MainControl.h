@@ -20,7 +20,7 @@ public:
     virtual pw::Layer* createStartLayer();
     virtual pw::Layer* createSelectLayer();
     /// Whether the daily reward is due when the level map opens.
-    virtual bool isDailyRewardDue() { return false; }
+    virtual bool isDailyRewardDue() { return getDayReward() != 0; }
 
     pw::Scene* getLastScene() const { return lastScene_; }
 

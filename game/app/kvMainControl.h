@@ -78,6 +78,21 @@ public:
     /// What a level start spends: five points, or nothing while unlimited stamina runs.
     int levelStartTiliCost();
 
+    // --- economy: the daily reward and pack grants (kvMainControl_packs.cpp) --------------
+    /// 0 when no daily reward is due today; 1 to 5 when one is (see GameConfig::getDayReward).
+    int getDayReward();
+    enum class PackKind { Gold, Gift };
+    /// Grants gold pack or gift pack `pack` at once: the one routine every screen that grants
+    /// a pack uses. False when there is no such pack, or the starter gift (gift pack 0) was
+    /// already granted.
+    bool getPurchesAndAddGold(PackKind kind, int pack);
+    /// Adds the gold of gold pack `pack` when it is above 0.
+    void addOrderGold(int pack);
+    /// Asks the play screen to refresh its prop buttons and the stamina popup its bottles.
+    void refreshPropNumber();
+    /// Removes ads for good: the host is told, the flag is saved and the banner hidden.
+    void removeAdsForGood();
+
     // --- scene switches -------------------------------------------------------------------
     pw::Scene* toStartScene();
     pw::Scene* toGameScene();

@@ -14,11 +14,14 @@ GameLayer::GameLayer() = default;
 
 GameLayer::~GameLayer() {
     clearMap();
+    // Bonus shots still in flight give their bodies back while their world is there.
+    bonusBubbles.clear();
     if (starFlash) {
         starFlash->removeFromParent();
         starFlash->release();
         starFlash = nullptr;
     }
+    if (propItemModel) propItemModel->release();
     destroyWorld();
 }
 

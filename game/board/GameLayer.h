@@ -234,6 +234,8 @@ public:
     float getStateTimer() const { return stateTimer; }
     bool isUpdateScheduled() const { return updateScheduled; }
     float getPlayTime() const { return playTime; }
+    /// The player has fired in this level.
+    bool isShotClockRunning() const { return shotClockRunning; }
     float getFieldScrollTimer() const { return fieldScrollTimer; }
     float getFieldScrollSpeed() const { return fieldScrollSpeed; }
     /// The widget of the play screen's layout with this name (searched below the layout).
@@ -501,6 +503,10 @@ public:
     void closeContinueUI(pw::Ref* sender, int event);
     pw::Node* getRevivePanel() const { return revivePanel; }
     bool isRevivedByVideo() const { return revivedByVideo; }
+    /// The revive panel is open and takes its buttons.
+    bool isReviveOffered() const { return reviveOfferOpen; }
+    /// The level has ended (its finish popup is open or opening).
+    bool isLevelOver() const { return levelOver; }
     void finishLevel(float delay);
     void loadCat(const pw::Vec2& catPosition, const pw::Vec2& smallCatPosition);
     /// A half-transparent black layer over the board, added under `name`.
@@ -612,6 +618,8 @@ protected:
     float playTime = 0;
     float playTimeLimit = 10000000.f;
     std::vector<int> stateTrail;
+    int levelSerial = 0;  // grows with every level set-up; late calls of an older level see it
+    bool levelOver = false;  // the level has ended: finishLevel ran
     RoundRecord lastRound;
     bool swapHintShown = false;
     pw::Node* playLayout = nullptr;          // "gameLayer.ExportJson"
@@ -689,6 +697,7 @@ protected:
     };
     std::vector<std::unique_ptr<bubble, BonusBubbleRelease>> bonusBubbles;
     pw::Node* revivePanel = nullptr;  // the revive panel's dark layer (owned by the tree)
+    bool reviveOfferOpen = false;     // the revive panel takes its two buttons
     bool revivedByVideo = false;
     ReplayRecorder replay;  // the level as played, for replays.jsonl
 
@@ -698,6 +707,7 @@ protected:
     int freeProp = -1;
     int energyCount = 0;
     pw::Node* energyMeter = nullptr;  // on the small creature's bone; owned by the tree
+    pw::Node* propItemModel = nullptr;  // the prop bar's item template, retained
 
 private:
     // grid helpers

@@ -82,6 +82,9 @@ bool GameLayer::shoot() {
     reloadGun();
 
     shotInFlight = true;
+    // The first shot starts the level's clock; the pause popup tells by it whether the
+    // stamina of the level start can still be handed back.
+    shotClockRunning = true;
     shotsSinceRow += 1;
     shotsFired += 1;
     GameData::getInstance()->addShootNumber(1);

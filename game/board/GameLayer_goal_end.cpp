@@ -282,7 +282,8 @@ void GameLayer::refreshRevivePrice() {
 }
 
 void GameLayer::continuiCallBack(Ref* sender, int event) {
-    if (event != 2) return;
+    // Only the open offer revives: not during the panel's exit after a close or a revive.
+    if (event != 2 || !reviveOfferOpen || levelOver) return;
     auto* button = dynamic_cast<Node*>(sender);
     const GameConfig* config = GameConfig::getInst();
     const int price = config ? config->revivePrice : 0;
@@ -303,6 +304,7 @@ void GameLayer::continuiCallBack(Ref* sender, int event) {
 }
 
 void GameLayer::reviveGame() {
+    reviveOfferOpen = false;
     const int before = reviveCount;
     reviveCount = before + 1;
     continuGame(reviveShotsFor(before, revivedByVideo));
@@ -318,7 +320,10 @@ void GameLayer::reviveGame() {
 }
 
 void GameLayer::closeContinueUI(Ref* sender, int event) {
-    if (event != 2) return;
+    // A close after the offer was answered (a second tap, or one just after a revive) ends
+    // nothing.
+    if (event != 2 || !reviveOfferOpen || levelOver) return;
+    reviveOfferOpen = false;
     if (revivePanel) {
         revivePanel->runAction(Sequence::create(DelayTime::create(0.45f), Hide::create(),
                                                 ScaleTo::create(0.1f, 0.001f)));
@@ -333,6 +338,10 @@ void GameLayer::closeContinueUI(Ref* sender, int event) {
 // ---- the end of the level -----------------------------------------------------------------
 
 void GameLayer::finishLevel(float) {
+    // A level ends once, with one finish popup.
+    if (levelOver) return;
+    levelOver = true;
+    reviveOfferOpen = false;
     finished = true;
     hideLine();
     const bool won = finishResult == 1;

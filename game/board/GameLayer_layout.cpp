@@ -12,6 +12,7 @@
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelLayout.h"
+#include "game/screens/kvPopupLayer.h"
 
 namespace {
 
@@ -188,7 +189,13 @@ void GameLayer::clearMap() {
     destroyBubbles(movingList);
     destroyBubbles(landedList);
     destroyBubbles(swallowedList);
+    // Bonus shots still rising leave with their bodies while the world that made them stands.
+    bonusBubbles.clear();
     eraseList.clear();
+    // A tutorial step over this screen goes with the board, without counting as done.
+    if (pw::Node* scene = getParent()) {
+        if (pw::Node* overlay = scene->getChildByTag(PopupTag::kTutorial)) overlay->removeFromParent();
+    }
     // The launcher's two bubbles go too, and with the shots gone nothing is in flight.
     clearLauncher();
     resetFiring();

@@ -227,6 +227,7 @@ void GameLayer::offerRevive() {
         }
     }
     qzGameSound::playEffect("res/music/bad.mp3");
+    reviveOfferOpen = true;
     showReviveOffer();
 }
 

@@ -24,6 +24,7 @@
 #include "game/data/LevelData.h"
 #include "game/data/LevelLayout.h"
 #include "game/data/StoreKeys.h"
+#include "game/screens/kvPauseLayer.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace {
@@ -181,7 +182,13 @@ void GameLayer::startGame() {
     kvMainControl* mc = kvMainControl::getInst();
     GameConfig* config = GameConfig::getInst();
 
-    // 1. A clean screen and board.
+    // 1. A clean screen and board. Delayed calls of the level before (points and energy on
+    // their way, its finish) end here.
+    ++levelSerial;
+    levelOver = false;
+    reviveOfferOpen = false;
+    stopAllActions();
+    unschedule("collectEnergyTX");
     resetFlags();
     if (physicsWorld) physicsWorld->SetGravity(b2Vec2(0, 0));
     GameData::getInstance()->resetData();
@@ -367,6 +374,13 @@ bool GameLayer::onBackKey() {
         return true;
     }
     if (gameState <= STATE_WAIT_POPUP) return false;
+    // A pause popup still sliding out from the last resume goes now, so that the new pause
+    // gets a popup of its own.
+    if (auto* leaving = dynamic_cast<kvPauseLayer*>(
+            pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kPause));
+        leaving && leaving->isLeaving()) {
+        leaving->removeFromParent();
+    }
     if (mc) mc->addPauseLayer();
     pause(nullptr, 0);
     return true;

@@ -82,7 +82,18 @@ void GameLayer::initPropList() {
     Resource::getInstance()->loadSourceNum();
     GameConfig* config = GameConfig::getInst();
     Node* banner = playscreen::findNode(this, "propbanner");
-    auto* model = dynamic_cast<ui::Widget*>(playscreen::findNode(banner, "propitem"));
+    // The template leaves the bar once and is kept: every level builds its items anew from
+    // it, so no grey icon, badge or lock of the level before stays.
+    if (!propItemModel) {
+        if (Node* found = playscreen::findNode(banner, "propitem")) {
+            propItemModel = found;
+            propItemModel->retain();
+            propItemModel->removeFromParent();
+        }
+    }
+    for (int i = 0; banner && i < kBarProps; ++i)
+        banner->removeChildByTag(i);
+    auto* model = dynamic_cast<ui::Widget*>(propItemModel);
     int column = 0;
     for (int i = 0; config && i < kBarProps; ++i) {
         PropData* prop = config->getPropByIndex(i);
@@ -167,7 +178,6 @@ void GameLayer::initPropList() {
         }
         ++column;
     }
-    if (model) model->removeFromParent();
 }
 
 void GameLayer::refreshPropButton() {
@@ -398,7 +408,8 @@ void GameLayer::collectEnergy(float delay, const Vec2& position) {
     const float distance = (dest - position).length();
     spark->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
                                       JumpTo::create(distance / 500, dest, 10, 1),
-                                      CallFunc::create([this] {
+                                      CallFunc::create([this, serial = levelSerial] {
+                                          if (serial != levelSerial) return;
                                           energyCount = std::min(70, energyCount + 1);
                                           updateEnergyProgress();
                                       }),
@@ -436,7 +447,8 @@ void GameLayer::updateEnergyProgress() {
     addChild(ball, 10);
     ball->runAction(Sequence::create(
         Spawn::create(JumpTo::create(0.8f, gunPosition, 50, 1), ScaleTo::create(0.8f, 0.7f)),
-        CallFunc::create([this] {
+        CallFunc::create([this, serial = levelSerial] {
+            if (serial != levelSerial) return;
             selectProp(-1);
             changeShootBubble(BubbleType::ENERGY_BOMB, true);
         }),

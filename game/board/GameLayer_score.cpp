@@ -48,8 +48,10 @@ void GameLayer::addScore(int points, const Vec2& position, float delay, int type
         showScoreChange(points);
     } else {
         // The points arrive with their number; the screen keeps the call alive, not the label.
-        runAction(Sequence::create(DelayTime::create(delay),
-                                   CallFunc::create([this, points] { showScoreChange(points); })));
+        const int serial = levelSerial;
+        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, points, serial] {
+                                       if (serial == levelSerial) showScoreChange(points);
+                                   })));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/board/GameLayer_goal.h"
 #include "game/data/GameConfig.h"
 #include "game/economy/BuyTiliUI.h"
+#include "game/screens/kvTutorialTarget.h"
 
 using namespace pw;
 
@@ -249,9 +250,7 @@ void Tutorial::setUpStep(const TutorialData&) {
         return;
     }
     if (screen != TutorialScreen::Play || !play) {
-        // Steps of the level start and stamina popups are set up by those screens.
-        touchArea = whole;
-        showPanelAfter(0, Vec2(), 0, false, false, true);
+        setUpPopupStep();
         return;
     }
     switch (id) {
@@ -315,6 +314,38 @@ void Tutorial::setUpStep(const TutorialData&) {
         }
         default:
             touchArea = whole;
+            showPanelAfter(0, Vec2(), 0, false, false, true);
+            break;
+    }
+}
+
+// The steps over the level start popup: 5, a booster slot; 10, the gift box.
+void Tutorial::setUpPopupStep() {
+    auto* host = dynamic_cast<kvTutorialTarget*>(target);
+    switch (id) {
+        case 5:
+            tutorialPoint = host ? host->getTutorialPoint(5) : Vec2();
+            showPanelAfter(0.5f, tutorialPoint, 60, true, true, true);
+            break;
+        case 10: {
+            tutorialPoint = host ? host->getTutorialPoint(10) : Vec2();
+            // The overlay shows the popup's gift above its darkening, in the popup's place.
+            if (Node* gift = playscreen::findNode(target, "giftArm")) gift->removeFromParent();
+            if (Node* own =
+                    playscreen::createAnimation("res/anim/GiftAnimation.ExportJson", "GiftAnimation")) {
+                playscreen::playMovement(own, "libao_wait");
+                own->setScale(0.85f);
+                own->setAnchorPoint(Vec2(0.5f, 0.5f));
+                own->setPosition(convertToNodeSpace(tutorialPoint));
+                addChild(own, 1);
+            }
+            setTouchRect(tutorialPoint, 80);
+            panelPosition.y = 0.3f * windowHeight();
+            showPanelAfter(0.6f, tutorialPoint, 0, false, false, true);
+            break;
+        }
+        default:
+            touchArea = Rect(0, 0, windowWidth(), 800);
             showPanelAfter(0, Vec2(), 0, false, false, true);
             break;
     }
@@ -480,6 +511,10 @@ void Tutorial::sentEventToGame(int phase, const Vec2& point) {
             break;
         case 13:
             shootAt(point);
+            break;
+        case 5:
+        case 10:
+            if (auto* host = dynamic_cast<kvTutorialTarget*>(target)) host->onTutorialTouch(id);
             break;
         default:
             break;

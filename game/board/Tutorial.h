@@ -65,6 +65,7 @@ private:
     void touchEnded(const pw::Vec2& point);
     bool inside(const pw::Vec2& point) const;
     void setUpStep(const TutorialData& record);
+    void setUpPopupStep();
     void showPanelAfter(float delay, const pw::Vec2& light, float radius, bool restrict, bool round,
                         bool darken);
     /// Shows text `index` in the panel of `panelStyle` (the step's own style by default).

@@ -8,6 +8,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
 #include "game/data/StoreKeys.h"
+#include "game/economy/EconomyRules.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void GameConfig::readProgress() {
 void GameConfig::readStoredValues() {
     lastRewardTime = storedTime(StoreKey::kLastRewardTime);
     lastRewardIndex = store()->getIntegerForKey(StoreKey::kLastRewardIndex, 0);
+    if (lastRewardIndex < 0 || lastRewardIndex > 6) lastRewardIndex = 0;  // a damaged store
     lastUseTiliTime = storedTime(StoreKey::kLastUseTiliTime);
     currentTiliNum =
         lastUseTiliTime != 0 ? store()->getIntegerForKey(StoreKey::kCurrentTiliNum, 0) : MaxTiliNum;
@@ -50,6 +52,8 @@ void GameConfig::readStoredValues() {
     lastLevelTime = storedTime(StoreKey::kLastLevelTime);
     hasStartGift = store()->getBoolForKey(StoreKey::kHasStartGift, true);
     luckyWheelIndex = store()->getIntegerForKey(StoreKey::kLuckyWheelIndex, 1);
+    // Paid spins count from step 1; a damaged step would spin on the free spin's odds.
+    if (luckyWheelIndex < 1) luckyWheelIndex = 1;
     lastSpinTime = storedTime(StoreKey::kLastSpinTime);
     luckyWheelFree = store()->getBoolForKey(StoreKey::kLuckyWheelFree, true);
 }
@@ -184,23 +188,11 @@ void GameConfig::setTutorialStatus(int id) {
 }
 
 int GameConfig::getDayReward() {
-    int64_t now = pw::Clock::now();
-    int64_t last = lastRewardTime;
-    if (last == 0) return 1;
-    time_t nowT = static_cast<time_t>(now), lastT = static_cast<time_t>(last);
-    struct tm nowTm {
-    }, lastTm{};
-    gmtime_r(&nowT, &nowTm);
-    gmtime_r(&lastT, &lastTm);
-    if (nowTm.tm_mday == lastTm.tm_mday) return 0;
-    if (now / 86400 - last / 86400 == 1) {
-        int64_t r = int64_t{lastRewardIndex} + 1;  // no overflow on a damaged store
-        return r <= 5 ? static_cast<int>(r) : 1;
-    }
-    if (now > last) {
+    const economy::DailyRewardCheck check =
+        economy::checkDailyReward(pw::Clock::now(), lastRewardTime, lastRewardIndex);
+    if (check.restartCycle) {
         lastRewardIndex = 0;
         store()->setIntegerForKey(StoreKey::kLastRewardIndex, 0);
-        return 1;
     }
-    return 0;
+    return check.value;
 }

@@ -1,6 +1,7 @@
 #include "game/data/JsonRead.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -83,7 +84,12 @@ int toInt(const Json::Value& v, int fallback) {
 
 float toFloat(const Json::Value& v, float fallback) {
     if (v.isBool()) return v.asBool() ? 1.f : 0.f;
-    if (v.isNumeric()) return static_cast<float>(v.asDouble());
+    if (v.isNumeric()) {
+        // Past float's range the conversion is undefined: such values are clamped.
+        double d = v.asDouble();
+        if (std::isnan(d)) return fallback;
+        return static_cast<float>(std::clamp(d, -double(FLT_MAX), double(FLT_MAX)));
+    }
     return fallback;
 }
 

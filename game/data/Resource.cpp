@@ -1,10 +1,14 @@
 #include "game/data/Resource.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "game/data/AtomicFile.h"
@@ -13,19 +17,6 @@
 
 namespace {
 std::unique_ptr<Resource> gInstance;
-
-// The save file's bytes as they are on disk; empty when it cannot be read.
-std::string savedBytes(const std::string& path) {
-    std::string bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    char chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    std::fclose(f);
-    return bytes;
-}
 }  // namespace
 
 Resource* Resource::getInstance() {
@@ -43,9 +34,33 @@ void Resource::destroyInstance() {
 int Resource::init() {
     gold = 0;
     gem = 0;
+    const std::string path = filePath();
+    // A write cut short leaves its temporary file; the save file itself is whole.
+    if (std::remove((path + ".tmp").c_str()) == 0) {
+        pw::log("save file: removed the temporary file of an interrupted write");
+    }
+    struct stat st;
+    bool exists = ::lstat(path.c_str(), &st) == 0;
+    std::string bytes;
+    bool readable = exists && readBytes(bytes) && isWellFormed(bytes);
+    if (exists && !readable) {
+        if (!moveAside()) {
+            // Nothing is written over it: the values of this run are not kept.
+            pw::logWarn("save file %s is unreadable and cannot be moved aside", path.c_str());
+            keepFile_ = true;
+            return 1;
+        }
+    }
     pw::UserDefault* store = pw::UserDefault::getInstance();
     if (store->getBoolForKey(StoreKey::kSaveFileReady, false)) {
+        if (readable) readFromFile(RW_FILE_ALL);
+        return 1;
+    }
+    if (readable) {
+        // The store was lost or replaced; the save file was not.
         readFromFile(RW_FILE_ALL);
+        store->setBoolForKey(StoreKey::kSaveFileReady, true);
+        pw::logWarn("save file: kept its values although the store did not know it");
         return 1;
     }
     gold = 40;
@@ -60,6 +75,49 @@ int Resource::init() {
     setInFile(RW_FILE_ALL);
     store->setBoolForKey(StoreKey::kSaveFileReady, true);
     return 1;
+}
+
+bool Resource::readBytes(std::string& bytes) {
+    const std::string path = filePath();
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;  // none yet: nothing to say
+    std::vector<unsigned char> raw;
+    std::string error;
+    if (!pw::readFileBounded(path, kMaxFileBytes, raw, &error)) {
+        pw::logWarn("save file: cannot read it: %s", error.c_str());
+        return false;
+    }
+    bytes.assign(raw.begin(), raw.end());
+    return true;
+}
+
+bool Resource::moveAside() {
+    const std::string path = filePath();
+    std::string base = path + ".unreadable-" + std::to_string(pw::Clock::now());
+    std::string target = base;
+    struct stat st;
+    for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n)
+        target = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) return false;
+    pw::logWarn("save file %s was unreadable: moved it to %s and started anew", path.c_str(),
+                target.c_str());
+    return true;
+}
+
+bool Resource::isWellFormed(const std::string& bytes) {
+    if (bytes.size() < 2 * kRecordSize || bytes.size() % kRecordSize != 0) return false;
+    for (size_t at = 0; at < bytes.size(); at += kRecordSize) {
+        char text[kRecordSize];
+        std::copy(bytes.begin() + at, bytes.begin() + at + kRecordSize, text);
+        decipher(text, kRecordSize);
+        int i = text[0] == '-' ? 1 : 0;
+        int digits = 0;
+        for (; i < kRecordSize && text[i] >= '0' && text[i] <= '9'; ++i)
+            ++digits;
+        // Digits up to the zero byte, or eight of them filling the record.
+        if (digits == 0 || (i < kRecordSize && text[i] != '\0')) return false;
+    }
+    return true;
 }
 
 std::string Resource::filePath() {
@@ -103,14 +161,8 @@ int Resource::decodeRecord(const char* record) {
 }
 
 void Resource::readFromFile(R_W_FILE_TYPE) {
-    FILE* f = std::fopen(filePath().c_str(), "rb");
-    if (!f) return;
-    std::vector<char> bytes;
-    char chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
+    std::string bytes;
+    if (!readBytes(bytes)) return;
 
     size_t next = 0;
     auto nextValue = [&]() {
@@ -128,6 +180,7 @@ void Resource::readFromFile(R_W_FILE_TYPE) {
 }
 
 int Resource::setInFile(R_W_FILE_TYPE) {
+    if (keepFile_) return 0;
     std::string bytes = encodeRecord(gold) + encodeRecord(gem);
     if (GameConfig* config = GameConfig::getInst()) {
         for (const PropData& p : config->props)
@@ -137,7 +190,8 @@ int Resource::setInFile(R_W_FILE_TYPE) {
     }
     // The same bytes are not written again: every write ends with a disk sync.
     const std::string path = filePath();
-    if (savedBytes(path) == bytes) return 1;
+    std::string onDisk;
+    if (readBytes(onDisk) && onDisk == bytes) return 1;
     return writeFileAtomically(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 

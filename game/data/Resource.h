@@ -7,6 +7,7 @@
 // each prop, the count of each bottle (catalogue order). A record is the value as decimal
 // text with a terminating zero byte, each byte k (0..7) XORed with (kScrambleStart + k) & 255.
 
+#include <cstddef>
 #include <string>
 
 /// Which part of the file an operation is about; every read and write covers the whole file.
@@ -19,6 +20,8 @@ public:
     /// A record holds at most seven characters; values are kept inside what fits.
     static constexpr int kMaxValue = 9999999;
     static constexpr int kMinValue = -999999;
+    /// Largest save file read: thousands of records, far more than any catalogue holds.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
 
     /// The single instance; the first call creates it and runs `init`. The configuration must
     /// be loaded before (the file layout follows its catalogues).
@@ -26,8 +29,12 @@ public:
     /// Drops the instance (tests, and the main control at the end of the process).
     static void destroyInstance();
 
-    /// First start: 40 gold, two of every prop, no bottles, written to a new file. Later
-    /// starts read the file. Returns 1.
+    /// Start-up: removes a temporary file left by a write cut short, then reads the file when
+    /// the store says it was initialised or, failing that, when it exists and reads as a
+    /// whole (the store was lost, the file was not: its values stand and the store learns
+    /// it again). Otherwise a first start: 40 gold, two of every prop, no bottles, written
+    /// to a new file. A file that does not read as a save file is moved aside first, never
+    /// overwritten. Returns 1.
     int init();
     /// Reads the whole file into gold, gem and the catalogue counts; a missing file changes
     /// nothing, a missing record reads as 0.
@@ -52,10 +59,20 @@ public:
     static std::string encodeRecord(int value);
     /// The value of one scrambled record (8 bytes).
     static int decodeRecord(const char* record);
+    /// True when `bytes` read as a save file: gold and gem at least, whole records only, each
+    /// a number as this game writes it.
+    static bool isWellFormed(const std::string& bytes);
 
     int gold = 0;
     int gem = 0;
 
 private:
     Resource() = default;
+    /// The file's bytes; false when it is missing, too large or cannot be read.
+    static bool readBytes(std::string& bytes);
+    /// Renames an unreadable file to "<name>.unreadable-<time>"; false when it cannot.
+    static bool moveAside();
+
+    // An unreadable file that could not be moved aside: it is never written over.
+    bool keepFile_ = false;
 };

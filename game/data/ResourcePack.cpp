@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -301,9 +299,8 @@ LoadResult loadFile(const std::string& path, pw::FileUtils& files) {
     if (mapped == MAP_FAILED) return {};
     const size_t size = static_cast<size_t>(st.st_size);
     // The mapping is read as entries are first used, and goes with the last deferred entry.
-    std::shared_ptr<const void> owner(mapped, [size](const void* p) {
-        ::munmap(const_cast<void*>(p), size);
-    });
+    std::shared_ptr<const void> owner(
+        mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
     return listEntries(PackBytes{owner, static_cast<const unsigned char*>(mapped), size}, files);
 }
 
@@ -360,16 +357,12 @@ bool build(const std::string& folder, std::vector<unsigned char>& pack, std::str
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = (root.filename() / it->path().lexically_relative(root)).generic_string();
-        std::ifstream in(it->path(), std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            error = "cannot read " + it->path().string();
-            return false;
-        }
-        if (bytes.size() > kMaxEntryBytes) {
-            error = it->path().string() + " is larger than the game loads (" +
-                    std::to_string(kMaxEntryBytes >> 20) + " MiB)";
+        std::vector<unsigned char> bytes;
+        std::string why;
+        if (!pw::readFileBounded(it->path().string(), kMaxEntryBytes, bytes, &why)) {
+            error = "cannot read " + it->path().string() + ": " + why +
+                    " (the game loads entries of up to " + std::to_string(kMaxEntryBytes >> 20) +
+                    " MiB)";
             return false;
         }
         entries.emplace_back(std::move(name), std::move(bytes));
@@ -378,11 +371,20 @@ bool build(const std::string& folder, std::vector<unsigned char>& pack, std::str
         error = "cannot list " + folder + ": " + ec.message();
         return false;
     }
+    if (entries.empty()) {
+        error = "nothing to pack: " + folder + " holds no files";
+        return false;
+    }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     pack = buildFromEntries(entries);
     if (pack.empty()) {
         error = "cannot build the archive";
+        return false;
+    }
+    if (pack.size() > kMaxPackBytes) {
+        error = "the pack would be larger than the game loads (" +
+                std::to_string(kMaxPackBytes >> 20) + " MiB)";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // refill bottles to use, to earn with a video (bottle 0, once every 120 seconds) or to buy.
 // A player short of stamina who has not yet been shown how is first given a free bottle.
 
+#include "game/economy/kvBottleCountView.h"
 #include "game/screens/kvPopupLayer.h"
 
 namespace pw {
@@ -15,7 +16,7 @@ class Widget;
 }
 }  // namespace pw
 
-class BuyTiliUI : public kvPopupLayer {
+class BuyTiliUI : public kvPopupLayer, public kvBottleCountView {
 public:
     /// The seconds between two free bottles for a video.
     static constexpr int kVideoCoolDown = 120;
@@ -30,7 +31,7 @@ public:
     void dismiss() override { playRemoveAnim(); }
 
     /// The bottle rows: use, earn or buy, and the counts.
-    void refreshTili();
+    void refreshTili() override;
     /// The lives, the wait to the next one and the video row's cool-down.
     void refreshRecoverTime();
     void update(float dt) override;

@@ -20,6 +20,7 @@
 #include "game/bridge/qzGamePluginService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoreKeys.h"
+#include "game/economy/kvRatePolicy.h"
 
 using namespace pw;
 
@@ -254,8 +255,7 @@ void kvStartScene::shareCallback() {
 
 void kvStartScene::likeCallback() {
     click();
-    if (qzGameAdControl* ads = qzGameAdControl::getInst()) ads->onShareEvent(RATE_GAME);
-    if (GameConfig* config = GameConfig::getInst()) config->setRateFlag(true);
+    kvRatePolicy::rate();
 }
 
 void kvStartScene::facebookCallback() {

@@ -3,6 +3,7 @@
 //                 [--help] [--version]
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,17 @@ int usage(const std::string& problem) {
     return 2;
 }
 
+// "WxH", each side at most five digits (so that reading it cannot overflow).
 bool parseSize(const std::string& text, int& w, int& h) {
-    int n = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n%c", &w, &h, &n, &tail) != 2) return false;
-    return n == static_cast<int>(text.size()) && w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
+    size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x > 5 || x + 1 >= text.size() ||
+        text.size() - x - 1 > 5 || text.find_first_not_of("0123456789x") != std::string::npos ||
+        text.find('x', x + 1) != std::string::npos) {
+        return false;
+    }
+    w = std::stoi(text.substr(0, x));
+    h = std::stoi(text.substr(x + 1));
+    return w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
@@ -107,5 +114,10 @@ int main(int argc, char** argv) {
     if (cl->has("verbose")) pw::setLogThreshold(pw::LogPriority::Debug);
     options.searchPaths = pipwick::resourceSearchPaths(cl->get("res"));
     options.overlay = pipwick::resourceOverlay(cl->get("res"));
-    return runDesktop(options);
+    try {
+        return runDesktop(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "pipwick-desktop: out of memory\n");
+        return 1;
+    }
 }

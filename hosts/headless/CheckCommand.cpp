@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -76,7 +77,10 @@ int checkCommand(const std::vector<std::string>& args) {
     files->clearCacheFiles();
     std::string pack = files->fullPathForFilename("dat");
     if (!pack.empty()) {
-        ResourcePack::LoadResult loaded = ResourcePack::load(files->getDataFromFile("dat"), *files);
+        std::vector<unsigned char> bytes;
+        std::string why;
+        bool read = pw::readFileBounded(pack, ResourcePack::kMaxPackBytes, bytes, &why);
+        ResourcePack::LoadResult loaded = ResourcePack::load(std::move(bytes), *files);
         // The root's own pack is "dat"; the build's is named by its path.
         std::string name = pack == files->getOverlayPath() + "dat" ? "dat" : pack;
         auto finding = [&](const std::string& text) {
@@ -85,7 +89,11 @@ int checkCommand(const std::vector<std::string>& args) {
             f.message = name + ": " + text;
             packFindings.push_back(f);
         };
-        if (!loaded.opened) finding("not a resource pack");
+        if (!read) {
+            finding("cannot be read: " + why);
+        } else if (!loaded.opened) {
+            finding("not a resource pack");
+        }
         if (loaded.skipped > 0) {
             finding(std::to_string(loaded.skipped) +
                     (loaded.skipped == 1 ? " entry is damaged and would not load"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/platform/DeviceLanguage.h"
@@ -25,6 +26,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         if (eq != std::string::npos) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
+            isFlag = std::find(flags.begin(), flags.end(), name) != flags.end();
+            if (isFlag) {
+                if (value == "yes" || value == "true" || value == "on" || value == "1") {
+                    value.clear();
+                } else if (value == "no" || value == "false" || value == "off" || value == "0") {
+                    cl.values_.erase(name);
+                    continue;
+                } else {
+                    error =
+                        "option --" + name + " takes no value (or yes or no), not '" + value + "'";
+                    return std::nullopt;
+                }
+            }
         } else if (!isFlag) {
             if (i + 1 >= args.size()) {
                 error = "option --" + name + " needs a value";
@@ -42,7 +56,7 @@ std::string CommandLine::get(const std::string& name, const std::string& fallbac
     return it == values_.end() ? fallback : it->second;
 }
 
-std::optional<long> CommandLine::getInt(const std::string& name, bool& ok) const {
+std::optional<long> CommandLine::getLong(const std::string& name, bool& ok) const {
     ok = true;
     auto it = values_.find(name);
     if (it == values_.end()) return std::nullopt;
@@ -57,9 +71,19 @@ std::optional<long> CommandLine::getInt(const std::string& name, bool& ok) const
     return v;
 }
 
+std::optional<long> CommandLine::getInt(const std::string& name, bool& ok) const {
+    std::optional<long> v = getLong(name, ok);
+    // Every caller converts to int: a larger number would wrap to another one.
+    if (v && (*v < INT_MIN || *v > INT_MAX)) {
+        ok = false;
+        return std::nullopt;
+    }
+    return v;
+}
+
 bool CommandLine::getSeed(unsigned& seed, std::string& error) const {
     bool ok = true;
-    std::optional<long> value = getInt("seed", ok);
+    std::optional<long> value = getLong("seed", ok);
     if (!ok || (value && (*value < 0 || *value > 0xffffffffL))) {
         error = "--seed takes a number from 0 to 4294967295";
         return false;

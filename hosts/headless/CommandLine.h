@@ -13,14 +13,17 @@ namespace pipwick {
 class CommandLine {
 public:
     /// Parses args (without the program and command names). `flags` lists the options that
-    /// take no value. Returns std::nullopt and sets `error` on a malformed line.
+    /// take no value: "--flag" sets one, "--flag=yes|true|on|1" too, "--flag=no|false|off|0"
+    /// leaves it unset, any other value is refused. Returns std::nullopt and sets `error` on a
+    /// malformed line.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,
                                             const std::vector<std::string>& flags,
                                             std::string& error);
 
     bool has(const std::string& name) const { return values_.count(name) != 0; }
     std::string get(const std::string& name, const std::string& fallback = "") const;
-    /// The option as an integer; std::nullopt when absent; `ok` false when not a number.
+    /// The option as an integer; std::nullopt when absent; `ok` false when it is not a whole
+    /// number inside the range of int.
     std::optional<long> getInt(const std::string& name, bool& ok) const;
     const std::vector<std::string>& positional() const { return positional_; }
     /// The --seed option into `seed` (1 when absent); false and `error` set when it is not a
@@ -35,6 +38,9 @@ public:
                                      const std::vector<std::string>& known);
 
 private:
+    /// The option as a decimal number of any size that fits a long; `ok` as for getInt.
+    std::optional<long> getLong(const std::string& name, bool& ok) const;
+
     std::map<std::string, std::string> values_;
     std::vector<std::string> positional_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/base/Log.h"
 #include "hosts/headless/GameBoot.h"
@@ -229,7 +230,13 @@ int runPipwick(const std::vector<std::string>& args) {
     }
     pw::LogPriority threshold = pw::logThreshold();
     if (verbose) pw::setLogThreshold(pw::LogPriority::Debug);
-    int code = command->run(rest);
+    int code = 1;
+    try {
+        code = command->run(rest);
+    } catch (const std::bad_alloc&) {
+        // Whatever asked for the memory gave up; say so instead of aborting.
+        std::fprintf(stderr, "pipwick %s: out of memory\n", command->name);
+    }
     pw::setLogThreshold(threshold);
     return code;
 }

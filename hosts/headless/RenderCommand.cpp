@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/kvMainControl.h"
+#include "game/screens/kvFinishLayer.h"
 #include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/CommandLine.h"
 #include "hosts/headless/Commands.h"
@@ -44,6 +45,14 @@ pw::Scene* runningScene() {
     return pw::Director::getInstance()->getRunningScene();
 }
 
+// A finish popup with the result of the first level, won with 2 stars or lost.
+bool openFinish(bool won) {
+    auto* popup = dynamic_cast<kvFinishLayer*>(kvMainControl::getInst()->addFinishLayer());
+    if (!popup) return false;
+    popup->setData(won, 0, won ? 2480 : 730, won ? 2 : 0, false);
+    return true;
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> table = {
         {"loading", "the loading screen", nullptr},
@@ -58,6 +67,18 @@ const std::vector<Screen>& screens() {
          [] { return kvMainControl::getInst()->addDailyRewardUI(runningScene(), 0) != nullptr; }},
         {"wheel", "the lucky wheel over the start screen",
          [] { return kvMainControl::getInst()->addLuckyWheelUI() != nullptr; }},
+        {"gift", "the starter gift pack popup over the start screen",
+         [] { return kvMainControl::getInst()->addGiftLayer(0, 0, 0) != nullptr; }},
+        {"buyprop", "the prop purchase popup (first prop) over the start screen",
+         [] { return kvMainControl::getInst()->addBuyPropUI(0) != nullptr; }},
+        {"levelstart", "the level start popup over the start screen",
+         [] { return kvMainControl::getInst()->addStartGameLayer(runningScene(), 0) != nullptr; }},
+        {"pause", "the pause popup over the start screen",
+         [] { return kvMainControl::getInst()->addPauseLayer() != nullptr; }},
+        {"finish", "the finish popup of a won first level over the start screen",
+         [] { return openFinish(true); }},
+        {"finish-lost", "the finish popup of a lost first level over the start screen",
+         [] { return openFinish(false); }},
     };
     return table;
 }

@@ -23,6 +23,8 @@
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Resource.h"
+#include "game/screens/kvPopupLayer.h"
+#include "game/screens/kvStartGameLayer.h"
 
 namespace pipwick {
 
@@ -69,6 +71,14 @@ bool tapWidget(const std::string& name) {
 Tutorial* openTutorial() {
     pw::Scene* scene = pw::Director::getInstance()->getRunningScene();
     return scene ? dynamic_cast<Tutorial*>(scene->getChildByTag(kTutorialTag)) : nullptr;
+}
+
+// The level start popup over the play screen while it has not accepted a start, or null.
+kvStartGameLayer* openStartPopup() {
+    pw::Scene* scene = pw::Director::getInstance()->getRunningScene();
+    auto* popup =
+        scene ? dynamic_cast<kvStartGameLayer*>(scene->getChildByTag(PopupTag::kStartGame)) : nullptr;
+    return popup && !popup->isClosing() ? popup : nullptr;
 }
 
 // The level's finish step ran: the play screen has stopped its step for good.
@@ -324,6 +334,11 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
                 pending = false;
                 scoreOpen = true;
             }
+        }
+
+        // The level start popup is passed by its start, without asking for the video.
+        if (openStartPopup() && !openTutorial()) {
+            if (!tapWidget("startBtn") && !tapWidget("closeBtn")) openStartPopup()->startGameCallBack();
         }
 
         Tutorial* tutorial = openTutorial();

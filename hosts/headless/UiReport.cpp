@@ -3,11 +3,19 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/bridge/qzGameRecordingHost.h"
 #include "game/data/GameConfig.h"
+#include "game/data/LevelData.h"
 #include "game/data/Resource.h"
+#include "game/economy/EconomyRules.h"
+#include "game/economy/LuckyWheelUI.h"
 #include "game/economy/TiliStatus.h"
+#include "game/screens/kvFinishLayer.h"
+#include "game/screens/kvPopupLayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {
@@ -48,6 +56,32 @@ void writeEconomy(const UiSession&, Json::Value& out) {
     out["bottles"] = bottles;
 }
 
+// The daily reward and the lucky wheel as the player would find them now, and the two flags
+// the shop changes.
+void writeRewards(const UiSession&, Json::Value& out) {
+    GameConfig* config = GameConfig::getInst();
+    Json::Value daily(Json::objectValue), wheel(Json::objectValue);
+    if (config) {
+        const int64_t now = pw::Clock::now();
+        const economy::DailyRewardCheck check =
+            economy::checkDailyReward(now, config->lastRewardTime, config->lastRewardIndex);
+        daily["nextIndex"] = check.restartCycle ? 0 : config->lastRewardIndex;
+        daily["due"] = check.value != 0;
+        daily["prize7"] = config->seventhDayReward;
+        const bool newDay = economy::isNewWheelDay(now, config->lastSpinTime);
+        wheel["priceIndex"] = newDay ? 1 : config->luckyWheelIndex;
+        wheel["free"] = newDay || config->luckyWheelFree;
+        wheel["lastSpin"] = Json::Int64(config->lastSpinTime);
+        auto* open = dynamic_cast<LuckyWheelUI*>(
+            pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kLuckyWheel));
+        wheel["slot"] = open ? open->getDrawnSlot() : -1;
+    }
+    out["daily"] = daily;
+    out["wheel"] = wheel;
+    out["removeAds"] = config && config->hasRemoveAds();
+    out["starterGift"] = config && config->hasStartGift;
+}
+
 void writeProgress(const UiSession&, Json::Value& out) {
     GameConfig* config = GameConfig::getInst();
     out["maxLevel"] = config ? config->maxLevel + 1 : 0;
@@ -64,6 +98,24 @@ void writeProgress(const UiSession&, Json::Value& out) {
             stars.append(config->levels[i].passedStars);
     }
     out["stars"] = stars;
+}
+
+void writeFinish(const UiSession&, Json::Value& out) {
+    pw::Node* scene = pw::Director::getInstance()->getRunningScene();
+    auto* popup =
+        scene ? dynamic_cast<kvFinishLayer*>(scene->getChildByTag(PopupTag::kFinish)) : nullptr;
+    if (!popup || !popup->hasData()) {
+        out["finish"] = Json::Value();
+        return;
+    }
+    GameConfig* config = GameConfig::getInst();
+    const LevelData* level = config ? config->getLevelData(popup->getLevel()) : nullptr;
+    Json::Value finish;
+    finish["won"] = popup->isWin();
+    finish["score"] = popup->getScore();
+    finish["stars"] = popup->getStars();
+    finish["best"] = level ? level->passedScore : 0;
+    out["finish"] = finish;
 }
 
 void writeStore(const UiSession&, Json::Value& out) {
@@ -97,7 +149,9 @@ const std::vector<UiField>& uiFields() {
     static const std::vector<UiField> fields = {
         {"scene, popups", writeScene},
         {"gold, stamina, props, bottles", writeEconomy},
+        {"daily, wheel, removeAds, starterGift", writeRewards},
         {"maxLevel, currentLevel, stars", writeProgress},
+        {"finish", writeFinish},
         {"store", writeStore},
         {"host", writeHost},
     };

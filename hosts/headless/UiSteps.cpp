@@ -15,7 +15,10 @@
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
 #include "game/economy/kvLevelMapView.h"
+#include "game/board/GameLayer_goal.h"
+#include "game/screens/kvFinishLayer.h"
 #include "game/screens/kvPopupLayer.h"
+#include "hosts/headless/SimPlayer.h"
 #include "hosts/headless/UiSession.h"
 
 namespace pipwick {
@@ -148,6 +151,101 @@ void letShotSettle(UiSession& session) {
         return !layer || tutorialShown() || layer->isFinished() ||
                (!layer->isShotInFlight() && layer->acceptsShot());
     });
+}
+
+// The finish popup over the play screen, or null.
+kvFinishLayer* finishShown() {
+    pw::Node* scene = pw::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<kvFinishLayer*>(scene->getChildByTag(PopupTag::kFinish)) : nullptr;
+}
+
+// The level is no longer in play: it has ended, or it waits on its revive offer.
+bool levelOutOfPlay(const GameLayer* layer) {
+    return layer->isLevelOver() || layer->isReviveOffered();
+}
+
+// Where a listed shot of `play:LIST` touches: the prop bar's item or the swap button, or the
+// point 300 units from the launcher along its angle; false when there is nothing to touch.
+bool shotPoint(GameLayer* layer, const SimShot& shot, pw::Vec2& at) {
+    pw::Node* target = nullptr;
+    if (shot.prop >= 0) {
+        target = playscreen::findNode(layer->propItem(shot.prop), "propicon");
+    } else if (shot.swap) {
+        target = UiSession::findTouchable("swapBtn");
+    } else {
+        pw::Vec2 gun = layer->getGunPosition();
+        double radians = shot.angle * kPi / 180;
+        at = pw::Vec2(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
+                      gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+        return true;
+    }
+    if (!target) return false;
+    pw::Size size = target->getContentSize();
+    at = target->convertToWorldSpace(pw::Vec2(size.width / 2, size.height / 2));
+    return true;
+}
+
+// `play:LIST`: the listed shots, fired as `pipwick sim` fires them (a tutorial step is
+// followed by a touch on the middle of the place it points at, two seconds after it opens or
+// takes a touch), until the list is used up or the level leaves play; then the level's own
+// ending plays out up to its finish popup or its revive offer.
+bool runPlay(UiSession& session, const std::string& arg, std::string& error) {
+    std::vector<SimShot> shots;
+    parseShotList(arg, shots, error);
+    if (!playScreen()) {
+        error = "there is no play screen (the scene is " + UiSession::sceneName() + ")";
+        return false;
+    }
+    constexpr long kTutorialReadFrames = 120;
+    constexpr int kSettleFrames = 90;
+    constexpr long kMaxFrames = 20L * 60 * UiSession::kFramesPerSecond;
+    size_t next = 0;
+    const Tutorial* seen = nullptr;
+    int seenStep = -1;
+    long tutorialFrames = 0;
+    int idle = 0;
+    for (long frame = 0; frame < kMaxFrames; ++frame) {
+        GameLayer* layer = playScreen();
+        if (!layer || levelOutOfPlay(layer)) break;
+        if (pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kStartGame) &&
+            frame == 0) {
+            error = "the level start popup is open: start the level first (tap:closeBtn)";
+            return false;
+        }
+        Tutorial* tutorial = tutorialShown();
+        if (tutorial != seen || (tutorial && tutorial->getCurrentStep() != seenStep)) {
+            seen = tutorial;
+            seenStep = tutorial ? tutorial->getCurrentStep() : -1;
+            tutorialFrames = 0;
+        }
+        const bool flying = layer->isShotInFlight();
+        if (tutorial && !tutorial->isClosing() && !flying) {
+            if (++tutorialFrames >= kTutorialReadFrames) {
+                tutorialFrames = 0;
+                const pw::Rect& area = tutorial->getTouchArea();
+                UiSession::touch(area.getMidX(), area.getMidY());
+            }
+        } else if (!tutorial && next < shots.size() && layer->acceptsShot()) {
+            pw::Vec2 at;
+            if (!shotPoint(layer, shots[next], at)) {
+                error = "shot " + std::to_string(next + 1) + " of the list has nothing to touch";
+                return false;
+            }
+            ++next;
+            UiSession::touch(at.x, at.y);
+        } else if (!tutorial && next >= shots.size() && !flying && layer->acceptsShot()) {
+            if (++idle >= kSettleFrames) break;
+        }
+        if (flying || !layer->acceptsShot()) idle = 0;
+        session.runFrames(1);
+    }
+    // The level's own ending plays out: its win sequence up to the finish popup.
+    session.runUntil([] {
+        GameLayer* layer = playScreen();
+        return !layer || finishShown() || layer->isReviveOffered() ||
+               (!layer->isShotInFlight() && layer->acceptsShot());
+    });
+    return true;
 }
 
 bool runTap(UiSession& session, const std::string& arg, std::string& error) {
@@ -329,6 +427,16 @@ const std::vector<UiStepKind>& buildKinds() {
              letShotSettle(session);
              return true;
          }},
+        {"play", "play:LIST", true,
+         [](const std::string& arg, std::string& error) {
+             std::vector<SimShot> shots;
+             if (arg.empty()) {
+                 error = "takes a list of shots as pipwick sim --shots does";
+                 return false;
+             }
+             return parseShotList(arg, shots, error);
+         },
+         runPlay},
         {"screenshot", "screenshot:FILE.png", true,
          [](const std::string& arg, std::string& error) {
              if (arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".png") == 0) return true;

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -207,7 +209,7 @@ TEST_F(UserDefaultTest, WriterKilledMidBurstLeavesAWrittenValue) {
         int k = UserDefault::getInstance()->getIntegerForKey("k", -1);
         EXPECT_TRUE(k == acknowledged || k == acknowledged + 1)
             << "k = " << k << ", last acknowledged " << acknowledged;
-        EXPECT_FALSE(loggedSomething("moved"));
+        EXPECT_FALSE(loggedSomething("moved")) << (logged_.empty() ? "" : logged_.back());
     }
 }
 
@@ -290,19 +292,136 @@ TEST_F(UserDefaultTest, EarlierBrokenCopiesAreKept) {
     EXPECT_EQ(pwtest::readFile(aside + "-2"), "second broken file" + std::string(600, '#'));
 }
 
-TEST_F(UserDefaultTest, UnusableFolderGivesDefaultsWithoutCrashing) {
+TEST_F(UserDefaultTest, UnusableFolderKeepsValuesForTheRun) {
     // A file where the folder should be: nothing can be created below it.
     dir_.write("blocker", "not a folder");
     useFolder(dir_.file("blocker/save"));
     UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey("k", 5);
+    EXPECT_FALSE(store->isBackedByFile());
+    for (int i = 0; i < 10; ++i)
+        store->setIntegerForKey("k", i);
     store->setBoolForKey("b", true);
-    store->deleteValueForKey("k");
-    EXPECT_FALSE(store->hasKey("k"));
-    EXPECT_EQ(store->getIntegerForKey("k", 3), 3);
-    EXPECT_TRUE(store->getBoolForKey("b", true));
-    EXPECT_FALSE(logged_.empty());
+    store->setIntegerForKey("gone", 1);
+    store->deleteValueForKey("gone");
+    EXPECT_EQ(store->getIntegerForKey("k", -1), 9);
+    EXPECT_TRUE(store->getBoolForKey("b", false));
+    EXPECT_FALSE(store->hasKey("gone"));
+    // Said once, not on every write.
+    int storeLines = 0;
+    for (const std::string& line : logged_)
+        storeLines += line.find("UserDefault.sqlite") != std::string::npos;
+    EXPECT_EQ(storeLines, 1);
     EXPECT_EQ(pwtest::readFile(dir_.file("blocker")), "not a folder");
+}
+
+// Sets the byte at `offset` of a file.
+void setByte(const std::string& path, long offset, unsigned char value) {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, offset, SEEK_SET), 0);
+    ASSERT_EQ(std::fputc(value, f), value);
+    std::fclose(f);
+}
+
+std::string pragmaResult(const std::string& path, const char* pragma) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    std::string result = "(error)";
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// Files that open as databases but cannot serve as the store: each is moved aside at the
+// next start, what still reads of it is kept, and the store goes on storing.
+TEST_F(UserDefaultTest, DamagedStoresAreReplacedKeepingWhatReads) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> damage;
+        bool valuesReadable;  // the old values can still be read out of the file
+    } cases[] = {
+        // Write version 3: SQLite may read the file but must not write it.
+        {"header says read-only", [](const std::string& db) { setByte(db, 18, 3); }, true},
+        // Schema format 5: "unsupported file format".
+        {"unsupported format", [](const std::string& db) { setByte(db, 47, 5); }, false},
+        // A schema format field out of range that SQLite would read past.
+        {"schema format field damaged", [](const std::string& db) { setByte(db, 44, 5); }, true},
+        // An index entry that no longer matches its row: the quick check passes it, and a
+        // look-up through the index misses the row.
+        {"index page damaged",
+         [](const std::string& db) {
+             std::string bytes = pwtest::readFile(db);
+             const size_t page = 4096;
+             long root = std::stol(
+                 pragmaResult(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+             size_t at = bytes.find("goldKey", (root - 1) * page);
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_LT(at, root * page);
+             setByte(db, static_cast<long>(at), 'X');
+             ASSERT_EQ(pragmaResult(db, "PRAGMA quick_check"), "ok");
+             ASSERT_NE(pragmaResult(db, "PRAGMA integrity_check"), "ok");
+         },
+         true},
+        // Cut to its first page: the table's pages are gone.
+        {"truncated to one page",
+         [](const std::string& db) { std::filesystem::resize_file(db, 4096); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string folder = dir_.file(c.label) + "/";
+        std::filesystem::create_directories(folder);
+        std::string db = folder + "UserDefault.sqlite";
+        useFolder(folder);
+        UserDefault* store = UserDefault::getInstance();
+        store->setIntegerForKey("goldKey", 1274);
+        store->setIntegerForKey("_maxLevel", 12);
+        UserDefault::destroyInstance();  // checkpoints: every value is in the file itself
+        ASSERT_FALSE(std::filesystem::exists(db + "-wal"));
+        c.damage(db);
+        std::string damaged = pwtest::readFile(db);
+        logged_.clear();
+
+        store = UserDefault::getInstance();
+        EXPECT_TRUE(store->isBackedByFile());
+        EXPECT_TRUE(pwtest::readFile(db + ".corrupt-" + std::to_string(kNow)) == damaged);
+        EXPECT_EQ(store->getIntegerForKey("goldKey", -1), c.valuesReadable ? 1274 : -1);
+        EXPECT_EQ(store->getIntegerForKey("_maxLevel", -1), c.valuesReadable ? 12 : -1);
+        for (int i = 0; i < 5; ++i)
+            store->setIntegerForKey("after", i);
+        EXPECT_EQ(logged_.size(), 1u);
+        EXPECT_TRUE(loggedSomething("moved"));
+
+        store = reopen();
+        EXPECT_EQ(store->getIntegerForKey("after", -1), 4);
+        EXPECT_EQ(store->getIntegerForKey("goldKey", -1), c.valuesReadable ? 1274 : -1);
+        EXPECT_EQ(pragmaResult(db, "PRAGMA integrity_check"), "ok");
+    }
+}
+
+// A file that breaks while the game runs: the next write moves it aside and every value of
+// the run, written before or after, is in the new file.
+TEST_F(UserDefaultTest, FileBrokenDuringTheRunIsReplacedWithEveryValue) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("_maxLevel", 7);
+    store->setBoolForKey("rateflag", true);
+    runSql(store->getFilePath(), "DROP TABLE entries;");
+    logged_.clear();
+
+    store->setIntegerForKey("star1", 3);
+    store->setIntegerForKey("star2", 2);
+    EXPECT_EQ(logged_.size(), 1u);
+    EXPECT_TRUE(loggedSomething("moved"));
+    EXPECT_TRUE(std::filesystem::exists(store->getFilePath() + ".corrupt-" + std::to_string(kNow)));
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("_maxLevel"), 7);
+    EXPECT_TRUE(store->getBoolForKey("rateflag"));
+    EXPECT_EQ(store->getIntegerForKey("star1"), 3);
+    EXPECT_EQ(store->getIntegerForKey("star2"), 2);
 }
 
 }  // namespace

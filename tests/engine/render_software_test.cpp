@@ -320,6 +320,35 @@ TEST_F(SoftwareRendererTest, IgnoresWhatCannotBeDrawn) {
     }
 }
 
+// A texture rectangle far outside its picture (a glyph at x = 1e30 from a damaged file)
+// samples the nearest edge of the picture instead of overflowing the conversion.
+TEST_F(SoftwareRendererTest, TextureRectanglesOutsideThePictureSampleItsEdge) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Rect texRect;
+        Color4B top, bottom;  // what the 1x2 quad shows
+    } cases[] = {
+        {"far right", Rect(1e30f, 0, 2, 2), kGreen, kWhite},
+        {"far left", Rect(-1e30f, 0, 2, 2), kRed, kBlue},
+        {"far down", Rect(0, 1e30f, 1, 2), kBlue, kBlue},
+        {"not a number: nothing drawn", Rect(nan, 0, 1, 2), kBlack, kBlack},
+        {"endless", Rect(0, 0, 1, 1e30f), kBlue, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoftwareRenderer r;
+        r.beginFrame(plainFrame(1, 2));
+        QuadCommand q = solid(Rect(0, 0, 1, 2), kWhite);
+        q.texture = quadrants();
+        q.texRect = c.texRect;
+        r.drawQuad(q);
+        r.endFrame();
+        EXPECT_TRUE(near(r.getFrame()->getPixel(0, 0), c.top));
+        EXPECT_TRUE(near(r.getFrame()->getPixel(0, 1), c.bottom));
+    }
+}
+
 TEST_F(SoftwareRendererTest, SavesTheFrameAsPNG) {
     pwtest::Harness h;
     SoftwareRenderer r;

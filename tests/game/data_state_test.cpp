@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -72,6 +73,78 @@ TEST_F(SaveFile, AFirstStartWritesTheStartingState) {
     writeFile(k2 + k0 + k0 + k0 + k0);
     Resource::destroyInstance();
     EXPECT_EQ(Resource::getInstance()->getGold(), 2);
+}
+
+// A start whose store does not say the save file was initialised (the store was lost or
+// replaced): a save file that reads keeps its values; only a missing or unreadable one starts
+// over, and an unreadable one is kept aside first.
+TEST_F(SaveFile, TheSaveFileOutlivesItsStore) {
+    const std::string saved = scrambled("1274") + k0 + scrambled("5") + k2 + k0;
+    const std::string garbage = "not a save file at all!";
+    struct Case {
+        const char* what;
+        const char* bytes;  // null: no file
+        int gold, prop0;
+        bool movedAside;
+    } cases[] = {
+        {"a save file that reads", saved.c_str(), 1274, 5, false},
+        {"no save file", nullptr, 40, 2, false},
+        {"an unreadable save file", garbage.c_str(), 40, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Resource::destroyInstance();
+        pw::UserDefault::getInstance()->deleteValueForKey(StoreKey::kSaveFileReady);
+        std::remove(Resource::filePath().c_str());
+        if (c.bytes) writeFile(c.bytes);
+        // A temporary file of a write cut short goes at start-up.
+        harness.dir().write("ecruoseremag.tmp", "half a write");
+
+        Resource* res = Resource::getInstance();
+        EXPECT_EQ(res->gold, c.gold);
+        EXPECT_EQ(config.props[0].count, c.prop0);
+        EXPECT_TRUE(pw::UserDefault::getInstance()->getBoolForKey(StoreKey::kSaveFileReady));
+        EXPECT_EQ(Resource::getInstance()->getGold(), c.gold);  // and the file says so
+        std::string aside = Resource::filePath() + ".unreadable-1767225600";
+        EXPECT_EQ(pwtest::readFile(aside), c.movedAside ? garbage : "");
+        std::remove(aside.c_str());
+        EXPECT_FALSE(std::filesystem::exists(Resource::filePath() + ".tmp"));
+    }
+}
+
+TEST_F(SaveFile, AStoreCutShortKeepsTheSavesGold) {
+    Resource::getInstance()->addGold(1234);
+    pw::UserDefault* store = pw::UserDefault::getInstance();
+    for (int i = 0; i < 300; ++i)  // enough rows for a store of several pages
+        store->setIntegerForKey(("star" + std::to_string(i)).c_str(), i % 4);
+    std::string path = store->getFilePath();
+    Resource::destroyInstance();
+    pw::UserDefault::destroyInstance();
+    std::filesystem::resize_file(path, 4096);
+    ASSERT_FALSE(pw::UserDefault::getInstance()->hasKey(StoreKey::kSaveFileReady));
+
+    EXPECT_EQ(Resource::getInstance()->gold, 1274);
+    EXPECT_EQ(config.props[1].count, 2);
+    EXPECT_TRUE(pw::UserDefault::getInstance()->getBoolForKey(StoreKey::kSaveFileReady));
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt-1767225600"));
+}
+
+TEST_F(SaveFile, WellFormedFilesAreWholeRecordsOfNumbers) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"gold and gem", k40 + k0, true},
+        {"eight digits, no zero byte", scrambled("12345678") + kMinus17, true},
+        {"gold alone", k40, false},
+        {"a torn record", k40 + k0 + k2.substr(0, 3), false},
+        {"a record that is not a number", k40 + scrambled("7x"), false},
+        {"a bare minus sign", k40 + scrambled("-"), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Resource::isWellFormed(c.bytes), c.wellFormed) << c.what;
 }
 
 TEST_F(SaveFile, ValuesAreKeptInsideWhatARecordHolds) {

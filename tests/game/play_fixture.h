@@ -13,6 +13,8 @@
 #include "game/board/Bubble.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "game/screens/kvPopupLayer.h"
+#include "game/screens/kvStartGameLayer.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 
@@ -74,8 +76,10 @@ public:
         root_.write("res/gameconfig_EN", game);
         root_.write("res/bubbleLogic", sourceFile("res/bubbleLogic"));
         root_.write("res/ui/gameLayer.ExportJson", sourceFile("res/ui/gameLayer.ExportJson"));
-        root_.write("res/ui/tutorialLayer.ExportJson",
-                    sourceFile("res/ui/tutorialLayer.ExportJson"));
+        for (const char* layout : {"tutorialLayer", "gameStartLayer", "pauseLayer", "finishLayer"}) {
+            const std::string file = std::string("res/ui/") + layout + ".ExportJson";
+            root_.write(file, sourceFile(file));
+        }
     }
 
     pwtest::Harness::Options options(unsigned seed = 1) const {
@@ -110,9 +114,22 @@ private:
     pwtest::TempDir root_;
 };
 
-/// Runs frames until the level is in play; false when it never gets there.
+/// The level start popup while it waits for its start, or null.
+inline kvStartGameLayer* startPopup() {
+    pw::Scene* s = pw::Director::getInstance()->getRunningScene();
+    auto* popup = s ? dynamic_cast<kvStartGameLayer*>(s->getChildByTag(PopupTag::kStartGame)) : nullptr;
+    return popup && !popup->isClosing() ? popup : nullptr;
+}
+
+/// Runs frames until the level is in play, starting it from the level start popup when one
+/// opens; false when it never gets there.
 inline bool playUntilPlaying(pwtest::Harness& h, GameLayer* layer, int maxFrames = 2000) {
-    return h.stepUntil([layer] { return layer->acceptsShot(); }, maxFrames);
+    return h.stepUntil(
+        [layer] {
+            if (kvStartGameLayer* popup = startPopup()) popup->startGameCallBack();
+            return layer->acceptsShot();
+        },
+        maxFrames);
 }
 
 inline int occupied(const GameLayer* layer) {

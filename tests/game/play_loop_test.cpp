@@ -115,6 +115,7 @@ TEST(PlayLoop, BackKeyPausesAndResumesOnlyOnceTheGoalShows) {
     EXPECT_FALSE(layer->isUpdateScheduled());
     h.pressBack();
     EXPECT_FALSE(layer->isPaused());
+    h.stepSeconds(0.4f);  // the board slides out
     EXPECT_EQ(pw::Director::getInstance()->getRunningSceneChildByTag(PopupTag::kPause), nullptr);
 }
 

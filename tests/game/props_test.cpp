@@ -31,14 +31,16 @@ void setCount(GameConfig& c, int index, int n) {
 
 class Props : public ::testing::Test {
 protected:
-    // Opens the level with every prop unlocked; `before` may change the props first.
+    // Opens the level with every prop unlocked; `before` may change the props while the level
+    // start popup is open (where a free use is granted).
     template <typename Before>
     void start(Before before) {
         layer = f.open(h, 1);
         ASSERT_NE(layer, nullptr);
         config()->maxLevel = 30;
-        before(*config());
         layer->restart();
+        ASSERT_TRUE(h.stepUntil([] { return playtest::startPopup() != nullptr; }, 60));
+        before(*config());
         ASSERT_TRUE(playtest::playUntilPlaying(h, layer)) << layer->getGameState();
     }
     void start() {
@@ -215,6 +217,18 @@ TEST_F(Props, EveryShotLeftAfterAWinFliesOutForThreeHundred) {
     EXPECT_EQ(layer->getBonusBubbleCount(), 0u);
     EXPECT_EQ(layer->getEnergyCnt(), energy);
     EXPECT_EQ(layer->getFinishResult(), GameLayer::FINISH_WON);
+}
+
+// A play screen replaced while its bonus shots are in flight (a retry, the next level) gives
+// their bodies back to its own world before that world goes, not to the new screen's.
+TEST_F(Props, BonusShotsInFlightGoWithTheirScreen) {
+    start();
+    layer->getAllBublle(layer->getEraseList());
+    layer->doEraseBubble(0, 0, false);
+    ASSERT_TRUE(h.stepUntil([&] { return layer->getBonusBubbleCount() > 0; }, 60 * 30));
+    kvMainControl::getInst()->toGameScene();
+    h.step(2);
+    EXPECT_NE(kvMainControl::getInst()->getGameLayer(), layer);
 }
 
 // The revive offer once the shots run out: free after a video only the first time, for gold

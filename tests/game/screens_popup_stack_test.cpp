@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -71,6 +72,7 @@ TEST(PopupStack, DrawingOrderFollowsZOrderThenTheLaterPopup) {
 
 TEST(PopupStack, APopupOpenedOnTheNextSceneComesWithIt) {
     InPlay g;
+    GameConfig::getInst()->lastRewardTime = pw::Clock::now();  // no daily reward due today
     pw::Scene* map = g.control->toChooseScene(false, false);
     ASSERT_NE(map, nullptr);
     kvPopupLayer* stamina = g.control->addBuyTiliUI(map, 0.2f);

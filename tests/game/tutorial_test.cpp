@@ -113,7 +113,12 @@ TEST_F(Tutorials, ThePropStepIgnoresATouchBegunElsewhere) {
     ASSERT_NE(layer, nullptr);
     GameConfig::getInst()->maxLevel = 30;  // the props are unlocked
     layer->restart();
-    ASSERT_TRUE(h.stepUntil([] { return overlay() != nullptr; }, 60 * 20));
+    ASSERT_TRUE(h.stepUntil(
+        [] {
+            if (kvStartGameLayer* popup = playtest::startPopup()) popup->startGameCallBack();
+            return overlay() != nullptr;
+        },
+        60 * 20));
     h.stepSeconds(2);
     Tutorial* t = overlay();
     ASSERT_EQ(t->getId(), 4);

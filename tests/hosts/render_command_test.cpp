@@ -114,3 +114,14 @@ TEST_F(RenderCommandTest, WritesTheSameScreenshotForTheSameRequest) {
         EXPECT_GE(colours.size(), 50u) << "the picture is next to blank";
     }
 }
+
+TEST_F(RenderCommandTest, ShowsEveryEconomyPopup) {
+    pwtest::TempDir dir;
+    for (const char* screen : {"daily", "wheel", "shop", "gift", "buyprop"}) {
+        SCOPED_TRACE(screen);
+        const std::string out = dir.file(std::string(screen) + ".png");
+        ASSERT_EQ(
+            pipwick::runPipwick({"render", "--screen", screen, "--frames", "30", "--out", out}), 0);
+        EXPECT_NE(picture(out), nullptr);
+    }
+}

@@ -1,86 +1,22 @@
 // pipwick ui: clear answers to malformed options and scripts, one JSON line per step, the
 // clock and the data folder a script shares between runs, and the player's flows through
-// the start screen, the level map and the stamina popup.
+// the start screen, the level map, the stamina popup, and a level from its start through its
+// finish or pause popup to the map.
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "hosts/headless/Commands.h"
+#include "tests/hosts/ui_fixture.h"
 #include "tests/support/TempDir.h"
 
-namespace {
-
-using Args = std::vector<std::string>;
-
-struct UiRun {
-    int code = 0;
-    std::string out, err;
-    std::vector<Json::Value> lines;  // stdout, one object per line
-};
-
-std::string drain(int fd) {
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
-// Runs "pipwick ui ARGS", capturing both output streams.
-UiRun ui(const Args& args) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    char outPath[] = "/tmp/pipwick-ui-out-XXXXXX";
-    char errPath[] = "/tmp/pipwick-ui-err-XXXXXX";
-    int outFd = ::mkstemp(outPath), errFd = ::mkstemp(errPath);
-    int savedOut = ::dup(1), savedErr = ::dup(2);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    Args full{"ui"};
-    full.insert(full.end(), args.begin(), args.end());
-    UiRun r;
-    r.code = pipwick::runPipwick(full);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    r.out = drain(outFd);
-    r.err = drain(errFd);
-    ::close(outFd);
-    ::close(errFd);
-    ::unlink(outPath);
-    ::unlink(errPath);
-    std::istringstream in(r.out);
-    std::string line;
-    Json::CharReaderBuilder b;
-    while (std::getline(in, line)) {
-        Json::Value v;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-        EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &v, &errors)) << line;
-        r.lines.push_back(v);
-    }
-    return r;
-}
-
-const char* const kNow = "1767225600";
-
-}  // namespace
+using namespace uitest;
 
 TEST(UiCommand, BadOptionsAreUsageErrorsAndBadStepsNameTheStep) {
     struct Case {
@@ -227,29 +163,6 @@ TEST(UiCommand, ShotsArePlayedThroughTheFirstLevelsTutorial) {
     EXPECT_EQ(r.lines.back()["scene"], "play");
 }
 
-namespace {
-
-// A data folder of a player who has started before, with `seconds` of stamina left at kNow.
-void returningPlayer(const pwtest::TempDir& data, int seconds) {
-    pw::UserDefault::destroyInstance();
-    pw::FileUtils::getInstance()->setWritablePath(data.path());
-    pw::UserDefault* store = pw::UserDefault::getInstance();
-    store->setBoolForKey("FirstUseAPP", true);
-    store->setIntegerForKey("currentTiliNum", seconds);
-    store->setIntegerForKey("lastUseTiliTime", std::atoi(kNow));
-    pw::UserDefault::destroyInstance();
-    pw::FileUtils::destroyInstance();
-}
-
-std::vector<int> popupTags(const Json::Value& line) {
-    std::vector<int> tags;
-    for (const Json::Value& p : line["popups"])
-        tags.push_back(p["tag"].asInt());
-    return tags;
-}
-
-}  // namespace
-
 TEST(UiCommand, FromTheMapALevelButtonStartsTheLevelAndTheBackKeyLeadsHome) {
     pwtest::TempDir data;
     returningPlayer(data, 1800);
@@ -310,4 +223,89 @@ TEST(UiCommand, TheVideoOptionDecidesWhetherTheFreeBottleComes) {
             EXPECT_NE(r.err.find("buyBtn_0"), std::string::npos);  // no video: no free row
         }
     }
+}
+
+namespace {
+
+// Resources laid over the game's: two levels of one row of a single colour, which the first
+// shot that reaches the row wins.
+struct EasyLevels {
+    EasyLevels() {
+        std::string row = "{\"gameType\":0,\"star1\":100,\"star2\":200,\"star3\":300,"
+                          "\"shootNumber\":5,\"targetNumber1\":10,\"targetType1\":51,"
+                          "\"targetGrids\":[1,1,1,1,1,1,1,1,1,1],\"stateGrids\":[]}";
+        dir.write("res/config", "{\"level\":[" + row + "," + row + "]}");
+        for (const char* name : {"res/gameconfig_EN", "res/gameconfig_FR"}) {
+            std::string game = pwtest::readFile(std::string(PIPWICK_SOURCE_DIR) + "/" + name);
+            size_t at = game.find("\"TotalLevel\"");
+            game.replace(at, game.find(',', at) - at, "\"TotalLevel\": 2");
+            dir.write(name, game);
+        }
+    }
+    pwtest::TempDir dir;
+};
+const char* const kLevelOneWin = "play:90,90,90,90,90";
+
+int popupCount(const Json::Value& line, int tag) {
+    int n = 0;
+    for (const Json::Value& p : line["popups"])
+        n += p["tag"].asInt() == tag;
+    return n;
+}
+
+}  // namespace
+
+TEST(UiCommand, LevelOneWonLeadsThroughItsFinishPopupToTheMapWithLevelTwoOpen) {
+    pwtest::TempDir data;
+    EasyLevels levels;
+    const std::string script = std::string("tap:puzzleBtn;") + kLevelOneWin + ";wait:3;tap:nextBtn";
+    UiRun r = ui({"--data", data.path(), "--res", levels.dir.path(), "--now", kNow, "--script",
+                  script});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u);
+    const Json::Value& played = r.lines[2];
+    EXPECT_EQ(popupCount(played, 113), 1);
+    EXPECT_TRUE(played["finish"]["won"].asBool());
+    EXPECT_GE(played["finish"]["stars"].asInt(), 1);
+    EXPECT_EQ(played["finish"]["best"], played["finish"]["score"]);
+    EXPECT_EQ(played["maxLevel"].asInt(), 2);
+    const Json::Value& map = r.lines[4];
+    EXPECT_EQ(map["scene"], "map");
+    EXPECT_TRUE(map["finish"].isNull());
+    EXPECT_EQ(map["maxLevel"].asInt(), 2);
+    EXPECT_EQ(map["currentLevel"].asInt(), 2);
+    EXPECT_EQ(map["stars"][0], played["finish"]["stars"]);
+
+    // The next run on the same data shows the same progress on the map.
+    UiRun again = ui({"--data", data.path(), "--res", levels.dir.path(), "--now", kNow,
+                      "--script", "tap:puzzleBtn"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.lines[1]["scene"], "map");
+    EXPECT_EQ(again.lines[1]["maxLevel"].asInt(), 2);
+    EXPECT_EQ(again.lines[1]["stars"][0], played["finish"]["stars"]);
+}
+
+TEST(UiCommand, ThePlayStepStopsWhenTheLevelEndsLeavingTheRestOfItsList) {
+    EasyLevels levels;
+    std::string script = std::string("tap:puzzleBtn;") + kLevelOneWin;
+    UiRun r = ui({"--res", levels.dir.path(), "--now", kNow, "--script", script});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(popupCount(r.lines[2], 113), 1);
+    EXPECT_TRUE(r.lines[2]["finish"]["won"].asBool());
+
+    UiRun bad = ui({"--now", kNow, "--script", "tap:puzzleBtn;play:90,200"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("play:90,200"), std::string::npos) << bad.err;
+}
+
+TEST(UiCommand, TheBackKeyInPlayPausesAndAConfirmedQuitLeadsToTheMap) {
+    UiRun r = ui({"--now", kNow, "--script", "tap:puzzleBtn;play:90;back;tap:menuBtn;tap:exitBtn"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(popupCount(r.lines[3], 111), 1);
+    // After a shot the quit asks first, on the same popup.
+    EXPECT_EQ(r.lines[4]["scene"], "play");
+    EXPECT_EQ(popupCount(r.lines[4], 111), 1);
+    EXPECT_EQ(r.lines[5]["scene"], "map");
+    // The stamina of the level start stays spent.
+    EXPECT_EQ(r.lines[5]["stamina"]["points"].asInt(), r.lines[0]["stamina"]["points"].asInt() - 5);
 }

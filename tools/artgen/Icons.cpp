@@ -427,6 +427,11 @@ void drawGlyph(Image& img, Glyph g, Vec c, float size) {
         case Glyph::Plus:
             glyphShape(img, plusShape(c, s * 1.4f, s * 0.42f), size);
             break;
+        case Glyph::Minus:
+            glyphShape(img,
+                       roundRect(c.x - s * 0.7f, c.y - s * 0.21f, s * 1.4f, s * 0.42f, s * 0.2f),
+                       size);
+            break;
         case Glyph::Video:
             glyphShape(
                 img,

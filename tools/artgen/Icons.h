@@ -43,6 +43,7 @@ enum class Glyph {
     Next,
     Menu,
     Plus,
+    Minus,
     Video,
     Shop,
     Gift,

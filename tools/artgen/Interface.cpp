@@ -148,7 +148,8 @@ Image luckyWheel(int side) {
                            rgb(80, 170, 255), rgb(255, 130, 60), rgb(200, 110, 255),
                            rgb(60, 210, 200), rgb(255, 120, 190)};
     for (int i = 0; i < 8; ++i) {
-        float a0 = -90 - 22.5f + i * 45, a1 = a0 + 45;
+        // Slot i spans 45 i to 45 (i + 1) degrees clockwise from the top.
+        float a0 = -90 + i * 45.0f, a1 = a0 + 45;
         std::vector<Vec> pts{c};
         for (int k = 0; k <= 12; ++k)
             pts.push_back(polar(c, r * 0.88f, a0 + (a1 - a0) * k / 12));
@@ -157,11 +158,40 @@ Image luckyWheel(int side) {
         fill(img, capsule(c, polar(c, r * 0.88f, a0), 1.2f), rgb(255, 250, 230));
     }
     fill(img, ring(c, r * 0.9f, s * 0.03f), rgb(255, 245, 200));
-    for (int i = 0; i < 16; ++i) {
-        Vec p = polar(c, r * 0.95f, i * 22.5f);
-        fill(img, circle(p, s * 0.015f), i % 2 ? kWhite : rgb(255, 250, 180));
-        glow(img, circle(p, s * 0.01f), rgb(255, 240, 160), 3);
-    }
+    return img;
+}
+
+// The golden ring around the wheel that carries its lamps.
+Image wheelFrame(int side) {
+    Image img(side, side);
+    float s = float(side);
+    Vec c(s / 2, s / 2);
+    shadow(img, circle(c, s / 2 - 3), Vec(0, 5), 6, kShadow);
+    fill(img, circle(c, s / 2 - 3), rgb(150, 60, 20));
+    fill(img, circle(c, s / 2 - 6),
+         radial(Vec(c.x, c.y - s * 0.3f), s * 0.7f,
+                {{0, rgb(255, 220, 110)}, {1, rgb(220, 120, 30)}}));
+    fill(img, ring(c, s / 2 - 20, 3), rgb(255, 245, 200, 0.8f));
+    return img;
+}
+
+// One lamp of the ring, lit.
+Image lamp(int side) {
+    Image img(side, side);
+    float s = float(side);
+    Vec c(s / 2, s / 2);
+    glow(img, circle(c, s * 0.22f), rgb(255, 250, 190), s * 0.25f);
+    fill(img, circle(c, s * 0.26f),
+         radial(Vec(c.x - 1, c.y - 1), s * 0.3f, {{0, kWhite}, {1, rgb(255, 220, 90)}}));
+    return img;
+}
+
+// A golden wash: over a claimed day's card it marks it taken, beneath today's icon it lights
+// the card.
+Image cardWash(int w, int h) {
+    Image img(w, h);
+    Shape card = roundRect(3, 3, w - 6.0f, h - 10.0f, 10);
+    fill(img, card, rgb(255, 214, 90, 0.5f));
     return img;
 }
 
@@ -443,9 +473,10 @@ const std::vector<WordPicture>& wordPictures() {
         {"luckytitle", {"Lucky Wheel"}, {"Roue de la chance"}, 40, 1},
         {"shop_set", {"Gift packs"}, {"Packs cadeaux"}, 24, 0},
         {"shop_gold", {"Gold"}, {"Or"}, 24, 0},
-        {"Gift_title1", {"Starter Pack"}, {"Pack Débutant"}, 34, 1},
-        {"Gift_title2", {"Super Pack"}, {"Super Pack"}, 34, 1},
-        {"Gift_title3", {"Mega Pack"}, {"Méga Pack"}, 34, 1},
+        // The gift packs' names, as the configurations give them.
+        {"Gift_title1", {"Starter Gift"}, {"Cadeau de bienvenue"}, 34, 1},
+        {"Gift_title2", {"Booster Box"}, {"Boîte de bonus"}, 34, 1},
+        {"Gift_title3", {"Super Gift"}, {"Super cadeau"}, 34, 1},
         {"lh_sale2", {"SALE"}, {"PROMO"}, 18, 0},
         {"ZPTB_AN", {"SPIN"}, {"TOURNER"}, 18, 0},
         {"anniu_get", {"Get it"}, {"Prendre"}, 28, 0},
@@ -457,6 +488,8 @@ const std::vector<WordPicture>& wordPictures() {
         {"tuichu_quit", {"Quit"}, {"Quitter"}, 28, 0},
         {"tuichu_replay", {"Replay"}, {"Rejouer"}, 28, 0},
         {"commingsoon", {"Coming soon"}, {"Bientôt"}, 30, 0},
+        {"shop_noads", {"NO ADS"}, {"SANS PUB"}, 16, 0},
+        {"zi_best", {"Best"}, {"Record"}, 22, 0},
     };
     return words;
 }
@@ -515,6 +548,7 @@ void addCommonFrames(std::vector<Frame>& frames) {
         {"common/btn_next", &kButtonGreen, Glyph::Next},
         {"common/btn_menu", &kButtonOrange, Glyph::Menu},
         {"common/btn_plus", &kButtonGreen, Glyph::Plus},
+        {"common/btn_minus", &kButtonOrange, Glyph::Minus},
         {"common/btn_video", &kButtonPurple, Glyph::Video},
         {"common/btn_shop", &kButtonOrange, Glyph::Shop},
         {"common/btn_gift", &kButtonRed, Glyph::Gift},
@@ -605,6 +639,10 @@ void addCommonFrames(std::vector<Frame>& frames) {
     frames.push_back({"luckywheel/wheel.png", luckyWheel(340)});
     frames.push_back({"luckywheel/pointer.png", wheelPointer(48, 64)});
     frames.push_back({"luckywheel/hub.png", hubButton(96)});
+    frames.push_back({"luckywheel/frame.png", wheelFrame(390)});
+    frames.push_back({"luckywheel/lamp.png", lamp(22)});
+    frames.push_back({"daily/masking.png", cardWash(100, 120)});
+    frames.push_back({"daily/masking7.png", cardWash(210, 120)});
     frames.push_back({"daily/day.png", dayCard(100, 120, kCream, kCreamShade)});
     frames.push_back(
         {"daily/day_today.png", dayCard(100, 120, rgb(255, 250, 200), rgb(255, 220, 110))});

@@ -1,0 +1,103 @@
+#pragma once
+// Running "pipwick ui" inside a test: its two output streams captured and its lines parsed, and
+// data folders of a returning player.
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "hosts/headless/Commands.h"
+#include "tests/support/TempDir.h"
+
+namespace uitest {
+
+using Args = std::vector<std::string>;
+
+struct UiRun {
+    int code = 0;
+    std::string out, err;
+    std::vector<Json::Value> lines;  // stdout, one object per line
+};
+
+inline std::string drain(int fd) {
+    std::string text;
+    ::lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs "pipwick ui ARGS", capturing both output streams.
+inline UiRun ui(const Args& args) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    char outPath[] = "/tmp/pipwick-ui-out-XXXXXX";
+    char errPath[] = "/tmp/pipwick-ui-err-XXXXXX";
+    int outFd = ::mkstemp(outPath), errFd = ::mkstemp(errPath);
+    int savedOut = ::dup(1), savedErr = ::dup(2);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    Args full{"ui"};
+    full.insert(full.end(), args.begin(), args.end());
+    UiRun r;
+    r.code = pipwick::runPipwick(full);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    r.out = drain(outFd);
+    r.err = drain(errFd);
+    ::close(outFd);
+    ::close(errFd);
+    ::unlink(outPath);
+    ::unlink(errPath);
+    std::istringstream in(r.out);
+    std::string line;
+    Json::CharReaderBuilder b;
+    while (std::getline(in, line)) {
+        Json::Value v;
+        std::string errors;
+        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
+        EXPECT_TRUE(reader->parse(line.data(), line.data() + line.size(), &v, &errors)) << line;
+        r.lines.push_back(v);
+    }
+    return r;
+}
+
+inline const char* const kNow = "1767225600";  // 2026-01-01 00:00 UTC
+
+// A data folder of a player who has started before, with `seconds` of stamina left at kNow
+// and the daily reward claimed earlier that day (unless `dailyClaimed` is false).
+inline void returningPlayer(const pwtest::TempDir& data, int seconds, bool dailyClaimed = true) {
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils::getInstance()->setWritablePath(data.path());
+    pw::UserDefault* store = pw::UserDefault::getInstance();
+    store->setBoolForKey("FirstUseAPP", true);
+    store->setIntegerForKey("currentTiliNum", seconds);
+    store->setIntegerForKey("lastUseTiliTime", std::atoi(kNow));
+    if (dailyClaimed) store->setIntegerForKey("lastRewardTime", std::atoi(kNow));
+    pw::UserDefault::destroyInstance();
+    pw::FileUtils::destroyInstance();
+}
+
+inline std::vector<int> popupTags(const Json::Value& line) {
+    std::vector<int> tags;
+    for (const Json::Value& p : line["popups"])
+        tags.push_back(p["tag"].asInt());
+    return tags;
+}
+
+}  // namespace uitest
