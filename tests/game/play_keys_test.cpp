@@ -105,7 +105,9 @@ TEST_F(PlayKeys, TabSwapsAndPPausesAndResumes) {
 
     EXPECT_TRUE(press(pw::KeyCode::KEY_P));
     EXPECT_TRUE(layer->isPaused());
-    EXPECT_FALSE(press(pw::KeyCode::KEY_SPACE));  // no shot while paused
+    press(pw::KeyCode::KEY_SPACE);  // the pause popup's focus takes it: no shot while paused
+    EXPECT_TRUE(layer->isPaused());
+    EXPECT_FALSE(layer->isShotInFlight());
     EXPECT_TRUE(press(pw::KeyCode::KEY_P));
     EXPECT_FALSE(layer->isPaused());
     EXPECT_FALSE(layer->isShotInFlight());
@@ -129,7 +131,8 @@ TEST_F(PlayKeys, ClosingThePauseNeverFiresTheAimHeld) {
     press(pw::KeyCode::KEY_P);
     harness_->touch(pw::TouchPhase::Ended, aim);
     EXPECT_FALSE(layer->isShotInFlight());
-    // The next aim fires as usual.
+    // Once the pause popup has gone, the next aim fires as usual.
+    harness_->step(60);
     harness_->touch(pw::TouchPhase::Began, aim);
     harness_->touch(pw::TouchPhase::Ended, aim);
     EXPECT_TRUE(layer->isShotInFlight());

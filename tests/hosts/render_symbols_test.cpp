@@ -212,3 +212,39 @@ TEST(ColourSymbolsSwitch, TheChoiceIsStoredAndSurvivesARestart) {
     ASSERT_TRUE(after.booted()) << after.error();
     EXPECT_FALSE(openStartScreen().symbolShown) << "one run's choice was stored";
 }
+
+// The pause popup's switch works during a level, both ways, and stores the choice.
+TEST(ColourSymbolsSwitch, ThePausePopupSwitchesTheSymbolsDuringALevel) {
+    pwtest::TempDir state;
+    pipwick::HeadlessGame::Options options;
+    options.searchPaths = pipwick::resourceSearchPaths("");
+    options.stateDir = state.path();
+    pipwick::HeadlessGame game(options);
+    ASSERT_TRUE(game.booted()) << game.error();
+    ASSERT_FALSE(openStartScreen().symbolShown);
+    for (TutorialData& t : GameConfig::getInst()->tutorials)
+        t.done = true;
+    std::string error;
+    ASSERT_TRUE(pipwick::enterLevel(1, error)) << error;
+    game.step(1);
+    auto* board = dynamic_cast<GameLayer*>(kvMainControl::getInst()->getGameLayer());
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 3000 && !board->acceptsShot(); ++i)
+        game.step(1);
+    ASSERT_TRUE(board->onBackKey());
+    game.step(30);
+    auto* button = dynamic_cast<pw::ui::Widget*>(
+        playscreen::findNode(pw::Director::getInstance()->getRunningScene(), "symbolsBtn"));
+    ASSERT_NE(button, nullptr);
+    pw::SpriteFrame* frame =
+        pw::SpriteFrameCache::getInstance()->getSpriteFrameByName("bubble_1.png");
+    ASSERT_NE(frame, nullptr);
+    for (bool on : {true, false}) {
+        unsigned revision = frame->getRevision();
+        EXPECT_EQ(button->isBright(), !on);
+        ASSERT_TRUE(button->press());
+        EXPECT_EQ(button->isBright(), on);
+        EXPECT_EQ(pw::UserDefault::getInstance()->getBoolForKey("colourSymbols", !on), on);
+        EXPECT_NE(frame->getRevision(), revision) << "the pictures did not change";
+    }
+}
