@@ -82,6 +82,24 @@ void showFrame(pw::ui::Widget* button) {
     button->addChild(frame, 10000);
 }
 
+// The popup's main action: the largest button on screen (the first in reading order of
+// equals), where the focus starts.
+pw::ui::Widget* largest(const std::vector<pw::ui::Widget*>& buttons) {
+    pw::ui::Widget* best = nullptr;
+    float bestArea = -1;
+    for (pw::ui::Widget* b : buttons) {
+        const pw::Size& size = b->getContentSize();
+        pw::Vec2 a = b->convertToWorldSpace(pw::Vec2());
+        pw::Vec2 c = b->convertToWorldSpace(pw::Vec2(size.width, size.height));
+        float area = std::fabs((c.x - a.x) * (c.y - a.y));
+        if (area > bestArea + 0.5f) {
+            best = b;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 void moveFocus(const std::vector<pw::ui::Widget*>& buttons, pw::ui::Widget* to) {
     for (pw::ui::Widget* b : buttons) {
         if (b != to) b->removeChildByName(kFrameName);
@@ -152,9 +170,10 @@ bool handleKey(pw::KeyCode key) {
     if (buttons.empty()) return false;
     pw::ui::Widget* now = focused();
     if (!now || !now->getChildByName(kFrameName)) {
-        // The first key shows the focus on the first button; Enter presses nothing unseen.
+        // The first key shows the focus on the popup's main action; Enter presses nothing
+        // unseen.
         focusPopup = popup;
-        moveFocus(buttons, now ? now : buttons.front());
+        moveFocus(buttons, now ? now : largest(buttons));
         return true;
     }
     if (press) {

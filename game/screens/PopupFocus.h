@@ -1,7 +1,7 @@
 #pragma once
 // Menus by keys: while a popup is open, Tab and the arrow keys move a visible focus between
-// the buttons of the top-most popup (in reading order) and Enter or Space presses the focused
-// one, through the button's own completed-touch handler. It works for every popup under a
+// the buttons of the top-most popup (in reading order, starting on its largest button, the
+// main action) and Enter or Space presses the focused one, through the button's own completed-touch handler. It works for every popup under a
 // popup tag on the running scene or one of its screens (the play screen's offer to play on
 // too); without one, the keys go on to the screen (in play they aim).
 

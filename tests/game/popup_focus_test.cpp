@@ -1,6 +1,7 @@
-// Menus by keys: the focus walks the buttons of the top-most popup in reading order and shows
-// a frame on the one it is on, Enter presses it through its own completed-touch handler, and
-// without a popup (or with one that has no button) the keys go on to the screen.
+// Menus by keys: the focus starts on the largest button of the top-most popup, walks its
+// buttons in reading order and shows a frame on the one it is on, Enter presses it through
+// its own completed-touch handler, and without a popup (or with one that has no button) the
+// keys go on to the screen.
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,14 @@ protected:
     }
 
     // A popup under `tag` with buttons at the given centres, each named as given.
-    TestPopup* popup(int tag, int z, std::vector<std::pair<std::string, pw::Vec2>> buttons) {
+    TestPopup* popup(int tag, int z, std::vector<std::pair<std::string, pw::Vec2>> buttons,
+                     const std::string& big = "") {
         TestPopup* p = TestPopup::create();
         scene_->addChild(p, z, tag);
         for (const auto& [name, at] : buttons) {
             pw::ui::Widget* b = pw::ui::Widget::create();
             b->setName(name);
-            b->setContentSize(pw::Size(100, 50));
+            b->setContentSize(name == big ? pw::Size(200, 60) : pw::Size(100, 50));
             b->setAnchorPoint(pw::Vec2(0.5f, 0.5f));
             b->setPosition(at);
             b->setTouchEnabled(true);
@@ -80,11 +82,13 @@ protected:
 }  // namespace
 
 TEST_F(PopupFocusTest, KeysWalkTheButtonsInReadingOrderAndEnterPressesTheFocusedOne) {
-    // Two on the top row (given right one first), one below.
+    // Two on the top row (given right one first), a larger one below: the main action.
     popup(PopupTag::kPause, 10,
-          {{"right", {340, 500}}, {"left", {140, 505}}, {"below", {240, 300}}});
+          {{"right", {340, 500}}, {"left", {140, 505}}, {"below", {240, 300}}}, "below");
     EXPECT_EQ(focus(), "");
     EXPECT_TRUE(key(KeyCode::KEY_ENTER));  // the first key shows the focus, presses nothing
+    EXPECT_EQ(focus(), "below");
+    EXPECT_TRUE(key(KeyCode::KEY_TAB));
     EXPECT_EQ(focus(), "left");
     EXPECT_TRUE(pressed_.empty());
     ASSERT_NE(PopupFocus::focused()->getChildByName(PopupFocus::kFrameName), nullptr);
