@@ -1,5 +1,5 @@
 // The play loop's cost: one frame of a full standard field with a shot in flight (game logic
-// and the physics step), and a whole simulated level of 30 shots.
+// and the physics step), a whole simulated level of 30 shots, and switching the colour symbols.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
@@ -123,5 +124,24 @@ void BM_SimulateThirtyShotLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SimulateThirtyShotLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Switching the colour-blind symbols on and back off while a level runs: the symbol sheet
+// loaded over the frame cache, then the two plain sheets again.
+void BM_ColourSymbolsSwitchDuringALevel(benchmark::State& state) {
+    pipwick::HeadlessGame::Options options;
+    options.searchPaths = pipwick::resourceSearchPaths("");
+    pipwick::HeadlessGame game(options);
+    if (!game.booted() || !pipwick::finishLoading(kLoadingFrames) || !openLevel(1)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        ColourSymbols::overrideForThisRun(true);
+        ColourSymbols::apply();
+        ColourSymbols::overrideForThisRun(false);
+        ColourSymbols::apply();
+    }
+}
+BENCHMARK(BM_ColourSymbolsSwitchDuringALevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,19 @@ private:
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// Keys the runtime delivers. The back key is the phone's back button (Escape on a desktop).
-enum class KeyCode { KEY_NONE = 0, KEY_BACK = 6, KEY_MENU = 15, KEY_ENTER = 35, KEY_SPACE = 59 };
+enum class KeyCode {
+    KEY_NONE = 0,
+    KEY_BACK = 6,
+    KEY_MENU = 15,
+    KEY_LEFT_ARROW = 26,
+    KEY_RIGHT_ARROW = 27,
+    KEY_UP_ARROW = 28,
+    KEY_DOWN_ARROW = 29,
+    KEY_ENTER = 35,
+    KEY_TAB = 37,
+    KEY_SPACE = 59,
+    KEY_P = 140,
+};
 
 /// A key or touch event on its way through the listeners; stopPropagation() ends the delivery.
 class Event {

@@ -96,7 +96,17 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame_) frame_->release();
     texture_ = tex;
     frame_ = frame;
+    frameRevision_ = frame->getRevision();
     setTextureRect(frame->getRect());
+}
+
+void Sprite::takeFramePicture() {
+    Texture2D* tex = frame_->getTexture();
+    if (tex) tex->retain();
+    if (texture_) texture_->release();
+    texture_ = tex;
+    frameRevision_ = frame_->getRevision();
+    setTextureRect(frame_->getRect());
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -109,6 +119,8 @@ void Sprite::setSpriteFrame(const std::string& name) {
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
+    // The frame was given a new picture (its sheet loaded over): show that one.
+    if (frame_ && frame_->getRevision() != frameRevision_) takeFramePicture();
     if (!renderer || !texture_ || contentSize_.width <= 0 || contentSize_.height <= 0) return;
     QuadCommand q;
     q.texture = texture_;

@@ -50,8 +50,11 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    void takeFramePicture();
+
     Texture2D* texture_ = nullptr;
     SpriteFrame* frame_ = nullptr;
+    unsigned frameRevision_ = 0;  // the frame's picture this sprite took
     Rect textureRect_;
     bool flipX_ = false;
     bool flipY_ = false;

@@ -21,6 +21,17 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
     return frame;
 }
 
+void SpriteFrame::assign(const SpriteFrame& other) {
+    if (&other == this) return;
+    if (other.texture_) other.texture_->retain();
+    if (texture_) texture_->release();
+    texture_ = other.texture_;
+    rect_ = other.rect_;
+    originalSize_ = other.originalSize_;
+    offset_ = other.offset_;
+    ++revision_;
+}
+
 SpriteFrame::~SpriteFrame() {
     if (texture_) texture_->release();
 }
@@ -46,6 +57,14 @@ float number(const Json::Value& v, const char* key) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
     if (loadedSheets_.count(sheetFile)) return true;
+    return load(sheetFile, false);
+}
+
+bool SpriteFrameCache::reloadSpriteFramesWithFile(const std::string& sheetFile) {
+    return load(sheetFile, true);
+}
+
+bool SpriteFrameCache::load(const std::string& sheetFile, bool over) {
     std::string text = FileUtils::getInstance()->getStringFromFile(sheetFile);
     if (text.empty()) {
         logWarn("sprite sheet '%s' not found", sheetFile.c_str());
@@ -86,7 +105,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
         if (f["offset"].isObject()) {
             frame->setOffset(Vec2(number(f["offset"], "x"), number(f["offset"], "y")));
         }
-        addSpriteFrame(frame, name);
+        SpriteFrame* had = over ? getSpriteFrameByName(name) : nullptr;
+        if (had) {
+            had->assign(*frame);
+        } else {
+            addSpriteFrame(frame, name);
+        }
     }
     loadedSheets_.insert(sheetFile);
     return true;

@@ -110,6 +110,20 @@ void Widget::fire(TouchEventType type) {
     callback(this, type);
 }
 
+bool Widget::press() {
+    Vec2 centre = convertToWorldSpace(Vec2(contentSize_.width / 2, contentSize_.height / 2));
+    if (!acceptsTouchAt(centre)) return false;
+    touchBegan_ = touchMoved_ = touchEnded_ = centre;
+    touchTaken_ = false;
+    retain();  // a callback may remove this widget
+    setHighlighted(true);
+    fire(TouchEventType::BEGAN);
+    setHighlighted(false);
+    fire(TouchEventType::ENDED);
+    release();
+    return true;
+}
+
 void Widget::notifyScrollParent(TouchEventType type, Touch* touch) {
     for (Node* n = this; n; n = n->getParent()) {
         if (auto* w = dynamic_cast<Widget*>(n); w && w->isScrollContainer()) {

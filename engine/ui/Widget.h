@@ -43,6 +43,11 @@ public:
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
+    bool hasTouchCallback() const { return static_cast<bool>(touchCallback_); }
+    /// A completed touch without a finger (a key pressing the focused button): the callback
+    /// hears BEGAN, then ENDED, with the touch points at the widget's centre. Only a widget
+    /// that would take a touch there now is pressed; true when it was.
+    bool press();
     /// Points of the last touch (world coordinates, design units).
     const Vec2& getTouchBeganPosition() const { return touchBegan_; }
     const Vec2& getTouchMovePosition() const { return touchMoved_; }

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/data/GameConfig.h"
 
@@ -28,6 +29,7 @@ void kvLoadingLayer::update(float) {
     if (config && config->preLoadPlist(stepIndex_)) {
         ++stepIndex_;
     } else {
+        ColourSymbols::apply();  // the colour-blind look, over the sheets just loaded
         unscheduleUpdate();
         scheduleOnce(
             [this](float) {

@@ -18,6 +18,7 @@ constexpr int kTutorial = 123;
 constexpr int kBuyTili = 124;
 constexpr int kGift = 125;
 constexpr int kLuckyWheel = 126;
+constexpr int kRevive = 127;  // the play screen's offer to play on, over its field
 }  // namespace PopupTag
 
 class kvPopupLayer : public pw::LayerColor {

@@ -148,6 +148,8 @@ public:
     void initPhysicsWorld();
     /// Rebuilds the walls and the top line for a level start.
     void resetWorld();
+    /// The side walls reach up to boardTopY again (the screen's shape changed).
+    void raiseWalls();
     /// The field's bodies after the layout: in a wheel level, the wheel and its bubbles.
     void initBubblePhysics();
     /// Re-filters wall `wallId` (0: every wall) to meet shots only or everything.
@@ -208,6 +210,13 @@ public:
     void continuGame(int extraShots) override;  // contract name: keep the spelling
     void pause(pw::Ref* sender, int event) override;
     void resume() override;
+    /// Where the screen fit puts the field's top (boardTopY) and this layer, by the rules of a
+    /// level start on this screen.
+    void placeForScreenFit();
+    /// The screen changed shape during the level (a resized window): the layer, the field's
+    /// top, its area and walls and the top board follow the new fit as a level started on
+    /// this screen has them. The field itself follows at the next frames, by its usual rules.
+    void refitToScreen();
     void pauseBtnClick(pw::Ref* sender, int event) override;
     void restartBtnClick(pw::Ref* sender, int event) override;
     /// The back key and the pause button: true when the play screen acted on it.
@@ -354,6 +363,15 @@ public:
     void setSightActive(int active) { sightActive = active; }
     int getSightActive() const { return sightActive; }
     int getGunFrameHeld() const { return gunFrame; }
+
+    // ==== keys: keyboard and game pad (GameLayer_keys.cpp) ====================================
+    /// A key pressed during play: Left and Right turn the aim by a degree (Left to the left),
+    /// Up centres it, Space or Enter fires along the guide line, Tab swaps, P pauses or resumes.
+    /// The keys aim and fire through the same steps as a finger at the same angle. True when
+    /// the key was taken.
+    bool onPlayKey(pw::KeyCode key);
+    /// The angle the keys aim at, degrees from the launcher (90 straight up).
+    float getKeyAimAngle() const { return keyAimAngle; }
 
     // ==== firing (GameLayer_fire.cpp) ========================================================
     /// Fires after a release, in the states that take a shot.
@@ -636,7 +654,9 @@ protected:
     pw::Vec2 releasePoint;
     pw::Vec2 gunPosition{240, 120};
     bool touching = false;
-    bool touchBeganEarly = false;  // the touch began while the field was still coming in
+    float keyAimAngle = 90;        // where the keys aim
+    bool keyAiming = false;        // the aim held now was begun by a key, not a finger
+    bool touchBeganEarly = false;  // the touch held began before play (or the pause) let it aim
     bool aimLineShown = false;
     float aimLinePhase = 0;
     std::vector<pw::Sprite*> aimDots;  // children of the screen

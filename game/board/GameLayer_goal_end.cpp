@@ -16,6 +16,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/app/PlayScreenKit.h"
 #include "game/app/kvMainControl.h"
+#include "game/app/kvPopupLayer.h"
 #include "game/app/qzGameSound.h"
 #include "game/board/Bubble.h"
 #include "game/board/GameData.h"
@@ -211,6 +212,7 @@ void GameLayer::buildRevivePanel() {
     LayerColor* dark = darkBubbleMap("");
     reorderChild(dark, 40);
     dark->setVisible(false);
+    dark->setTag(PopupTag::kRevive);  // a popup to the keys' focus
     revivePanel = dark;
     if (!panel) return;
     dark->addChild(panel);

@@ -88,6 +88,23 @@ void GameLayer::resetWorld() {
     topLineFixture = addEdge(groundBody, {0, h}, {kFieldWidth, h});
 }
 
+void GameLayer::raiseWalls() {
+    if (!wallBody) return;
+    const float h = boardTopY;
+    for (BBWall* wall : walls) {
+        if (wall->wallId == BBWall::BOTTOM) continue;
+        auto* edge = static_cast<b2EdgeShape*>(wall->fixture->GetShape());
+        float x = wall->wallId == BBWall::LEFT ? 0 : kFieldWidth;
+        if (wall->wallId == BBWall::LEFT) {
+            edge->SetTwoSided(toMeters({x, h}), toMeters({x, 0}));
+        } else {
+            edge->SetTwoSided(toMeters({x, 0}), toMeters({x, h}));
+        }
+    }
+    // Setting the static body where it is brings the walls' bounds in the world up to date.
+    wallBody->SetTransform(wallBody->GetPosition(), wallBody->GetAngle());
+}
+
 void GameLayer::initBubblePhysics() {
     if (!physicsWorld) return;
     destroyWheel();

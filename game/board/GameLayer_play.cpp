@@ -165,6 +165,9 @@ void GameLayer::onEnter() {
     backKeyListener->onKeyReleased = [this](pw::KeyCode key, pw::Event* event) {
         if (key == pw::KeyCode::KEY_BACK && onBackKey() && event) event->stopPropagation();
     };
+    backKeyListener->onKeyPressed = [this](pw::KeyCode key, pw::Event* event) {
+        if (onPlayKey(key) && event) event->stopPropagation();
+    };
     pw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         backKeyListener, this);
     if (updateScheduled) scheduleUpdate();
@@ -197,16 +200,7 @@ void GameLayer::startGame() {
     unschedule("finishLevel");
 
     // 2. Where the field's top is on this screen.
-    const AutoFit* fit = mc ? mc->getAutoFit() : nullptr;
-    pw::Size win = pw::Director::getInstance()->getWinSize();
-    if (fit && fit->offsetY >= 0.00001f) {
-        boardTopY = 800;
-    } else if (fit && fit->offsetX >= 0.00001f) {
-        boardTopY = (config ? config->defaultHeight : 800.f) + 2 * fit->marginY;
-        setPosition(fit->marginX, 0);
-    } else {
-        boardTopY = win.height;
-    }
+    placeForScreenFit();
     if (topBoard) {
         topBoard->stopAllActions();
         topBoard->setPosition(topBoard->getPositionX(),
@@ -365,6 +359,10 @@ void GameLayer::pause(pw::Ref*, int) {
 void GameLayer::resume() {
     paused = false;
     updateScheduled = true;
+    // The touch or key that closed the pause must not end as a shot: what is held now is
+    // ignored until it is let go.
+    touchBeganEarly = true;
+    keyAiming = false;
 }
 
 bool GameLayer::onBackKey() {

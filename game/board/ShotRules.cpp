@@ -5,6 +5,14 @@
 
 namespace ShotRules {
 
+pw::Vec2 aimPointAt(const pw::Vec2& gun, double degrees) {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr float kReach = 300.f;
+    double radians = degrees * kPi / 180;
+    return pw::Vec2(gun.x + kReach * static_cast<float>(std::cos(radians)),
+                    gun.y + kReach * static_cast<float>(std::sin(radians)));
+}
+
 namespace {
 
 // Folds an x beyond a side wall back into [left, right] as a ball bouncing between the two

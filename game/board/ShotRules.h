@@ -35,6 +35,11 @@ struct GuideField {
 pw::Vec2 getNextPoint(const GuideField& field, const pw::Vec2& from, pw::Vec2& step,
                       int followRebounds, int& rebounds);
 
+/// The point a finger aims at to fire at `degrees` from the launcher at `gun` (90 straight
+/// up): 300 units away along that direction. Keys and scripted shots aim through it, so that
+/// the same angle is the same shot whoever fires it.
+pw::Vec2 aimPointAt(const pw::Vec2& gun, double degrees);
+
 /// The distance from `c` to the segment from `a` to `b`.
 float getPointLineDistance(const pw::Vec2& a, const pw::Vec2& b, const pw::Vec2& c);
 

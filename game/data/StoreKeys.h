@@ -30,8 +30,9 @@ constexpr const char* kLuckyWheelFree = "luckyWheelFree";  // default true
 constexpr const char* kHasStartGift = "hasStartGift";      // default true
 constexpr const char* kCurrentGiftBoxIndex = "CurrentGiftBoxIndex";
 constexpr const char* kTutorialPattern = "tutorial_%d";
-constexpr const char* kBgSound = "bgSound";          // 0 on, 1 off
-constexpr const char* kEffectSound = "effectSound";  // 0 on, 1 off
+constexpr const char* kBgSound = "bgSound";              // 0 on, 1 off
+constexpr const char* kEffectSound = "effectSound";      // 0 on, 1 off
+constexpr const char* kColourSymbols = "colourSymbols";  // true: symbols on the colours
 constexpr const char* kFirstUseApp = "FirstUseAPP";
 
 }  // namespace StoreKey

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "game/data/ResourcePack.h"
 #include "game/main/GameMainControl.h"
+#include "game/screens/PopupFocus.h"
 
 namespace GameApp {
 
@@ -14,6 +15,7 @@ void applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     GameInit();
+    PopupFocus::install();
 }
 
 void applicationDidEnterBackground() {

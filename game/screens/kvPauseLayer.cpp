@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/PlayScreenControls.h"
 #include "game/app/PlayScreenKit.h"
 #include "game/app/SoundSwitch.h"
@@ -63,11 +64,10 @@ bool kvPauseLayer::init() {
     htboard = findNode(root, "htboard");
 
     if (htboard) htboard->setVisible(false);
-    popupkit::onClick(findNode(htboard, "exitBtn"),
-                      [this] {
-                          Node* exit = findNode(htboard, "exitBtn");
-                          exitGameCallBack(exit ? exit->getTag() : 0);
-                      });
+    popupkit::onClick(findNode(htboard, "exitBtn"), [this] {
+        Node* exit = findNode(htboard, "exitBtn");
+        exitGameCallBack(exit ? exit->getTag() : 0);
+    });
     popupkit::onClick(findNode(htboard, "playBtn"), [this] { continueGameCallBack(); });
     playscreen::setText(findNode(htboard, "text_play"), popupkit::label("Text_PlayOn"));
     const std::string suffix = playscreen::languageSuffix() + ".png";
@@ -81,6 +81,8 @@ bool kvPauseLayer::init() {
     effectsButton = findNode(board, "effectSoundBtn");
     popupkit::onClick(musicButton, [this] { bgSoundEvent(); });
     popupkit::onClick(effectsButton, [this] { effectEvent(); });
+    auto* symbols = dynamic_cast<ui::Widget*>(findNode(board, "symbolsBtn"));
+    popupkit::onClick(symbols, [symbols] { ColourSymbols::flipSwitch(symbols); });
     popupkit::onClick(findNode(board, "resumeBtn"), [this] { resumeCallback(); });
     popupkit::onClick(findNode(board, "restartBtn"), [this] { restartCallback(); });
     popupkit::onClick(findNode(board, "menuBtn"), [this] { menuCallback(); });
@@ -93,6 +95,7 @@ void kvPauseLayer::display() {
     if (confirmMode == 0) {
         showSoundSwitch(dynamic_cast<ui::Widget*>(effectsButton), SoundSwitch::Effects);
         showSoundSwitch(dynamic_cast<ui::Widget*>(musicButton), SoundSwitch::Music);
+        ColourSymbols::showSwitch(dynamic_cast<ui::Widget*>(findNode(board, "symbolsBtn")));
         if (!board) return;
         const Vec2 home = board->getPosition();
         board->setPosition(home.x, home.y + 400);
@@ -118,8 +121,8 @@ void kvPauseLayer::playPauseRemoveAnim() {
     stopAllActions();
     if (board && confirmMode != 0) {
         board->stopAllActions();
-        board->runAction(Sequence::create(ScaleTo::create(0.1f, 0.01f), RemoveSelf::create(),
-                                          nullptr));
+        board->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 0.01f), RemoveSelf::create(), nullptr));
         board = nullptr;
     } else {
         if (board) {
@@ -229,7 +232,8 @@ void kvPauseLayer::exitGameCallBack(int tag) {
     if (mc && config) {
         if (tag == 1) {
             mc->toChooseScene(false, false);
-        } else if (mc->getCurTiliRewardTime() <= 0 && mc->getCurTiliNum() < 5 * config->OneTiliNum) {
+        } else if (mc->getCurTiliRewardTime() <= 0 &&
+                   mc->getCurTiliNum() < 5 * config->OneTiliNum) {
             mc->addBuyTiliUI(mc->toChooseScene(false, false), 0.2f);
         } else {
             mc->computeScreenFit();

@@ -12,6 +12,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/PlayScreenKit.h"
 #include "game/app/SoundSwitch.h"
 #include "game/app/kvMainControl.h"
@@ -80,6 +81,11 @@ bool kvStartScene::init() {
     connect("clearBtn", &kvStartScene::clearCallback);
     connect("bgSoundBtn", &kvStartScene::bgSoundEvent);
     connect("effectSoundBtn", &kvStartScene::effectEvent);
+    if (auto* symbols = dynamic_cast<ui::Widget*>(playscreen::findNode(root, "symbolsBtn"))) {
+        symbols->addTouchEventListener([symbols](Ref*, ui::TouchEventType type) {
+            if (type == ui::TouchEventType::ENDED) ColourSymbols::flipSwitch(symbols);
+        });
+    }
     connect("googlePlusBtn", &kvStartScene::signCallback);
     connect("leaderboardBtn", &kvStartScene::leaderboardCallback);
     connect("shareBtn", &kvStartScene::shareCallback);
@@ -164,6 +170,7 @@ void kvStartScene::animate(float h) {
 void kvStartScene::display() {
     showSoundSwitch(effectsButton, SoundSwitch::Effects);
     showSoundSwitch(musicButton, SoundSwitch::Music);
+    ColourSymbols::showSwitch(dynamic_cast<ui::Widget*>(playscreen::findNode(root, "symbolsBtn")));
     GameConfig* config = GameConfig::getInst();
     setSign(config ? config->signStatus.load() : 0);
 }

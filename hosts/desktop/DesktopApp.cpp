@@ -17,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrame.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameDesktopHost.h"
@@ -56,6 +57,7 @@ private:
     bool frame(double dt);
     bool saveScreenshot(const std::string& path);
     void setIcon();
+    void switchFullscreen();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -66,7 +68,6 @@ private:
     bool levelPending_ = false;
     bool screenshotAsked_ = false;
     bool iconSet_ = false;
-    bool refitPending_ = false;  // the window changed while the play screen ran
     int framesDone_ = 0;
     int loadingFrames_ = 0;
     int framesRun_ = 0;
@@ -87,7 +88,17 @@ void DesktopGame::frameSizeChanged() {
     if (w <= 0 || h <= 0) return;
     pw::Size now = pw::Director::getInstance()->getFrameSize();
     if (now.width == w && now.height == h) return;
-    refitPending_ = !refitToFrame(static_cast<float>(w), static_cast<float>(h));
+    refitToFrame(static_cast<float>(w), static_cast<float>(h));
+}
+
+// F11: the whole desktop, or back to the window; the size change that follows refits.
+void DesktopGame::switchFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        fail("cannot switch fullscreen", SDL_GetError());
+        return;
+    }
+    frameSizeChanged();
 }
 
 bool DesktopGame::saveScreenshot(const std::string& path) {
@@ -132,10 +143,6 @@ bool DesktopGame::frame(double dt) {
     ++framesRun_;
     if (!levelPending_) ++framesDone_;  // with a level to open, frames count from there
     if (!iconSet_) setIcon();
-    if (refitPending_) {
-        pw::Size frameSize = director->getFrameSize();
-        refitPending_ = !refitToFrame(frameSize.width, frameSize.height);
-    }
     if (levelPending_ && ++loadingFrames_ > kMaxLoadingFrames) {
         fail("cannot open the level", "the loading screen did not finish");
         exitCode_ = 1;
@@ -194,6 +201,7 @@ int DesktopGame::run() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     director->setFrameSize(static_cast<float>(w), static_cast<float>(h));
     director->setCurrentLanguage(options_.language);
+    if (options_.colourSymbols) ColourSymbols::overrideForThisRun(true);
     GameApp::applicationDidFinishLaunching();
     levelPending_ = options_.level > 0;
 
@@ -210,6 +218,9 @@ int DesktopGame::run() {
                 break;
             case DesktopEvents::Outcome::SCREENSHOT:
                 screenshotAsked_ = true;
+                break;
+            case DesktopEvents::Outcome::FULLSCREEN:
+                switchFullscreen();
                 break;
             case DesktopEvents::Outcome::NONE:
                 break;
@@ -233,6 +244,7 @@ int DesktopGame::run() {
                         ? interval
                         : std::min(kMaxStep, std::chrono::duration<double>(start - last).count());
         last = start;
+        events_.update(dt);
         if (!frame(dt)) break;
         // Vsync paces the loop where the display has it; the rest of the interval is waited
         // out here (no vsync, or a display faster than the game's rate).
@@ -242,6 +254,7 @@ int DesktopGame::run() {
 
     events_.cancelTouch();
     GameUnit();
+    ColourSymbols::clearOverride();
     director->reset();
     director->setRenderer(nullptr);
     qzGameHost::setInstance(nullptr);
@@ -302,11 +315,16 @@ int runDesktop(const DesktopOptions& options) {
         fail("no display", "no window can be shown here");
         return kNoWindow;
     }
+    // Game pads are a bonus: without the subsystem the game plays on with keys and mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "pipwick-desktop: no game pads: %s\n", SDL_GetError());
+    }
     int width = options.width, height = options.height;
     fitToDisplay(width, height);
-    SDL_Window* window =
-        SDL_CreateWindow("Pipwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Pipwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, flags);
     if (!window) {
         std::string why = SDL_GetError();
         SDL_Quit();

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop game: a resizable window titled "Pipwick", the frame loop at 60 Hz (vsync
 // where the display has it), the mouse as a finger, Escape and Backspace as the back key,
+// the arrows, Tab, Enter, Space and P and game pads as the game's keys, F11 for fullscreen,
 // minimising as going to the background, sound through SDL_mixer and the desktop stand-in
 // for the host application.
 
@@ -20,6 +21,8 @@ struct DesktopOptions {
     int frames = 0;                        // > 0: quit after this many frames, fixed steps
                                            // (with a level: once it is open)
     std::string screenshot;                // with frames: the last frame as a PNG file
+    bool fullscreen = false;               // start on the whole desktop (F11 switches back)
+    bool colourSymbols = false;            // symbols on the bubble colours for this run
     pw::LanguageType language = pw::LanguageType::ENGLISH;  // the device language
     /// Runs before each frame's events are taken, with the number of frames run so far:
     /// tests drive the window with it (push events, resize it).

@@ -9,11 +9,65 @@
 
 namespace {
 
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+// The game's key for a keyboard key, KEY_NONE for keys the game does not take.
+pw::KeyCode gameKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return pw::KeyCode::KEY_BACK;
+        case SDLK_LEFT:
+            return pw::KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return pw::KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return pw::KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return pw::KeyCode::KEY_DOWN_ARROW;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return pw::KeyCode::KEY_ENTER;
+        case SDLK_SPACE:
+            return pw::KeyCode::KEY_SPACE;
+        case SDLK_TAB:
+            return pw::KeyCode::KEY_TAB;
+        case SDLK_p:
+            return pw::KeyCode::KEY_P;
+        default:
+            return pw::KeyCode::KEY_NONE;
+    }
+}
+
+bool isArrow(pw::KeyCode key) {
+    return key == pw::KeyCode::KEY_LEFT_ARROW || key == pw::KeyCode::KEY_RIGHT_ARROW ||
+           key == pw::KeyCode::KEY_UP_ARROW || key == pw::KeyCode::KEY_DOWN_ARROW;
 }
 
 }  // namespace
+
+DesktopEvents::DesktopEvents() : pad_([this](pw::KeyCode key, bool down) { sendKey(key, down); }) {}
+
+void DesktopEvents::sendKey(pw::KeyCode key, bool down) {
+    if (background_ && down) return;
+    pw::Director::getInstance()->handleKey(key, down);
+}
+
+// Held arrows repeat (the system's key repeat); every other key counts once until let go.
+DesktopEvents::Outcome DesktopEvents::key(const SDL_KeyboardEvent& e, bool down) {
+    if (background_) return Outcome::NONE;
+    if (down && !e.repeat && e.keysym.sym == SDLK_F12) return Outcome::SCREENSHOT;
+    if (down && !e.repeat && e.keysym.sym == SDLK_F11) return Outcome::FULLSCREEN;
+    pw::KeyCode code = gameKey(e.keysym.sym);
+    if (code == pw::KeyCode::KEY_NONE || (down && e.repeat && !isArrow(code))) {
+        return Outcome::NONE;
+    }
+    bool far = (e.keysym.mod & KMOD_SHIFT) &&
+               (code == pw::KeyCode::KEY_LEFT_ARROW || code == pw::KeyCode::KEY_RIGHT_ARROW);
+    int times = down && far ? kShiftTurns : 1;
+    for (int i = 0; i < times; ++i)
+        sendKey(code, down);
+    return Outcome::NONE;
+}
 
 void DesktopEvents::setWindowSize(int width, int height, int pixelWidth, int pixelHeight) {
     width_ = std::max(1, width);
@@ -38,6 +92,7 @@ void DesktopEvents::toBackground() {
     if (background_) return;
     background_ = true;
     cancelTouch();
+    pad_.release();
     GameApp::applicationDidEnterBackground();
 }
 
@@ -73,7 +128,6 @@ DesktopEvents::Outcome DesktopEvents::handleWindow(const SDL_WindowEvent& e) {
 }
 
 DesktopEvents::Outcome DesktopEvents::handle(const SDL_Event& e) {
-    pw::Director* director = pw::Director::getInstance();
     switch (e.type) {
         case SDL_QUIT:
             return Outcome::QUIT;
@@ -106,16 +160,13 @@ DesktopEvents::Outcome DesktopEvents::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN:
-            if (background_ || e.key.repeat) break;
-            if (isBackKey(e.key.keysym.sym)) director->handleKey(pw::KeyCode::KEY_BACK, true);
-            if (e.key.keysym.sym == SDLK_F12) return Outcome::SCREENSHOT;
-            break;
         case SDL_KEYUP:
-            if (!background_ && isBackKey(e.key.keysym.sym)) {
-                director->handleKey(pw::KeyCode::KEY_BACK, false);
-            }
-            break;
+            return key(e.key, e.type == SDL_KEYDOWN);
         default:
+            if (!background_ || e.type == SDL_CONTROLLERDEVICEADDED ||
+                e.type == SDL_CONTROLLERDEVICEREMOVED) {
+                pad_.handle(e);
+            }
             break;
     }
     return Outcome::NONE;

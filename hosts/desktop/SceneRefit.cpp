@@ -8,6 +8,7 @@
 #include "game/app/kvLoadingLayer.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/kvPopupLayer.h"
+#include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
 
 namespace {
@@ -25,20 +26,12 @@ bool playScreenRuns(const kvMainControl& control, const pw::Scene& scene) {
 
 }  // namespace
 
-bool refitToFrame(float width, float height) {
+void refitToFrame(float width, float height) {
     pw::Director* director = pw::Director::getInstance();
     director->setFrameSize(width, height);
     kvMainControl* control = kvMainControl::getInst();
     pw::Scene* scene = director->getRunningScene();
-    if (!control || !scene) return true;
-    if (playScreenRuns(*control, *scene)) {
-        // The whole of the level's design area, as large as the new frame holds it.
-        pw::Size design = director->getWinSize();
-        director->setDesignResolutionSize(design.width, design.height,
-                                          pw::ResolutionPolicy::SHOW_ALL);
-        return false;
-    }
-
+    if (!control || !scene) return;
     AutoFit* fit = control->getAutoFit();
     pw::Vec2 oldMargin(fit->marginX, fit->marginY);
     if (scene->getChildByTag(PopupTag::kLevelMap)) {
@@ -68,5 +61,10 @@ bool refitToFrame(float width, float height) {
             child->setPosition(newMargin);
         }
     }
-    return true;
+    // The play screen places itself by the level start's rules for the new shape.
+    if (playScreenRuns(*control, *scene)) {
+        if (auto* board = dynamic_cast<GameLayer*>(control->getGameLayer())) {
+            board->refitToScreen();
+        }
+    }
 }

@@ -1,5 +1,6 @@
-// pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr]
-//                 [--frames N [--screenshot FILE.png]] [--verbose] [--help] [--version]
+// pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr] [--fullscreen]
+//                 [--colour-symbols] [--frames N [--screenshot FILE.png]] [--verbose]
+//                 [--help] [--version]
 
 #include <cstdio>
 #include <new>
@@ -16,22 +17,28 @@
 namespace {
 
 const char* const kUsage =
-    "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr] [--frames N "
-    "[--screenshot FILE.png]] [--verbose] [--help] [--version]\n"
+    "usage: pipwick-desktop [--level N] [--res DIR] [--size WxH] [--lang en|fr] "
+    "[--fullscreen] [--colour-symbols] [--frames N [--screenshot FILE.png]] [--verbose] "
+    "[--help] [--version]\n"
     "  (without --level the game opens on its start screen)\n"
     "  --level N        start straight into level N (1 is the first)\n"
     "  --res DIR        the folder holding res/: its files win over the build's (the generated\n"
     "                   art and the pack still come from the build)\n"
     "  --size WxH       the window's size at start (default 480x800)\n"
     "  --lang en|fr     the game's language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
+    "  --fullscreen     start on the whole desktop (F11 switches back)\n"
+    "  --colour-symbols symbols on the bubble colours for this run (the stored choice stays)\n"
     "  --frames N       quit after N frames (of the level with --level), at a fixed 1/60 s\n"
     "  --screenshot F   with --frames: write the last frame to F\n"
     "  --verbose        show the game's progress and the host bridge's lines on stderr\n"
     "                   (PIPWICK_LOG=info or debug does the same); warnings always show\n"
     "  --help           this text\n"
     "  --version        the version of the game\n"
-    "keys: Escape or Backspace is the back key; F12 writes a screenshot to the saved-game "
-    "folder\n"
+    "keys: Left/Right turn the aim (Shift: 5 degrees), Up centres it, Space or Enter fires, "
+    "Tab swaps, P pauses; in a popup Tab and the arrows move the focus and Enter presses; "
+    "Escape or Backspace is the back key; F11 switches fullscreen; F12 writes a screenshot "
+    "to the saved-game folder\n"
+    "game pad: left stick or D-pad aims, A fires, X swaps, Start pauses, B is the back key\n"
     "exit codes: 0 after a clean quit, 1 when the game cannot run, 2 for a bad command line, "
     "3 without a display\n";
 
@@ -69,12 +76,13 @@ int main(int argc, char** argv) {
         if (a.rfind("--", 0) != 0) continue;
         std::string name = a.substr(2, a.find('=') - 2);
         if (name != "level" && name != "res" && name != "size" && name != "frames" &&
-            name != "screenshot" && name != "lang" && name != "verbose") {
+            name != "screenshot" && name != "lang" && name != "verbose" && name != "fullscreen" &&
+            name != "colour-symbols") {
             return usage("unknown option " + a);
         }
     }
     std::string error;
-    auto cl = pipwick::CommandLine::parse(args, {"verbose"}, error);
+    auto cl = pipwick::CommandLine::parse(args, {"verbose", "fullscreen", "colour-symbols"}, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
 
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
     options.level = level ? static_cast<int>(*level) : 0;
     options.frames = frames ? static_cast<int>(*frames) : 0;
     options.screenshot = cl->get("screenshot");
+    options.fullscreen = cl->has("fullscreen");
+    options.colourSymbols = cl->has("colour-symbols");
     options.language = pw::languageFromEnvironment();
     if (cl->has("lang")) {
         auto language = pw::languageFromOption(cl->get("lang"));

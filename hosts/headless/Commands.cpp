@@ -51,7 +51,8 @@ const std::vector<Command>& commands() {
         "  --size WxH      the frame in pixels, each side 1 to 8192 (default 480x800)\n" +
         kLangHelp +
         "  --data DIR      the player's state (save file and store) from DIR (default: fresh)\n"
-        "  --now EPOCH     the wall clock at launch, seconds since 1970 (UTC)\n";
+        "  --now EPOCH     the wall clock at launch, seconds since 1970 (UTC)\n"
+        "  --colour-symbols  symbols on the bubble colours (the stored choice stays)\n";
     static const std::string boardHelp =
         std::string("  --level N       the level (1 is the first)\n") + kSeedHelp + kResHelp +
         "  --grid          add \"grid\" (the board as a text picture of the hex grid, a\n"
@@ -111,7 +112,7 @@ const std::vector<Command>& commands() {
          packHelp.c_str()},
         {"render",
          "--screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png] "
-         "[--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]",
+         "[--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH] [--colour-symbols]",
          "write a screenshot of a screen or a level", renderCommand, renderHelp.c_str()},
         {"board", "--level N [--seed S] [--res DIR] [--grid]",
          "lay a level out and print its board as JSON", boardCommand, boardHelp.c_str()},

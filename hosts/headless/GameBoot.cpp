@@ -16,6 +16,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/kvPopupLayer.h"
 #include "game/bridge/qzGameHost.h"
@@ -163,6 +164,11 @@ HeadlessGame::HeadlessGame(const Options& options)
     pw::setStartupSeed(options.seed);
     pw::EffectRandom::getInstance().seed(options.seed);
     pw::AudioEngine::getInstance()->setBackend(std::make_unique<pw::RecordingAudioBackend>());
+    if (options.colourSymbols) {
+        ColourSymbols::overrideForThisRun(true);
+    } else {
+        ColourSymbols::clearOverride();
+    }
     qzGameHost::setInstance(host_.get());
     // Warnings and errors show; progress and the bridge's debug lines only with --verbose.
     savedSink_ = std::make_unique<pw::LogSink>(pw::setLogSink(
@@ -190,6 +196,7 @@ HeadlessGame::~HeadlessGame() {
     director->setRenderer(nullptr);
     qzGameHost::setInstance(nullptr);
     pw::setStartupSeed(std::nullopt);
+    ColourSymbols::clearOverride();
     pw::UserDefault::destroyInstance();
     pw::FileUtils::destroyInstance();
     pw::Clock::setFixed(std::nullopt);

@@ -62,6 +62,7 @@ public:
         /// The fixed wall clock at launch, seconds since the epoch.
         int64_t clock = kDefaultClock;
         pw::LanguageType language = pw::LanguageType::ENGLISH;
+        bool colourSymbols = false;  // symbols on the bubble colours, whatever is stored
     };
     /// The clock of headless runs unless told otherwise (2026-01-01 00:00:00 UTC): the same
     /// run, the same picture.

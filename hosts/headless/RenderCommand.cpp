@@ -1,7 +1,7 @@
 // pipwick render --screen NAME|--level N [--seed S] [--res DIR] [--frames F] [--out FILE.png]
-//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH]: boots the game
-// headless, goes to a screen or into a level, lets F frames pass once it is there and writes
-// what the last one shows as a PNG file.
+//                [--size WxH] [--lang en|fr] [--data DIR] [--now EPOCH] [--colour-symbols]:
+// boots the game headless, goes to a screen or into a level, lets F frames pass once it is
+// there and writes what the last one shows as a PNG file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +30,9 @@ constexpr int kMaxSide = 8192;
 // The loading screen takes a few frames per sprite sheet; this is far beyond any list.
 constexpr int kLoadingFrames = 6000;
 
-const std::vector<std::string> kOptions = {"screen", "level", "seed", "res",  "frames",
-                                           "out",    "size",  "lang", "data", "now"};
+const std::vector<std::string> kOptions = {"screen", "level", "seed", "res", "frames",        "out",
+                                           "size",   "lang",  "data", "now", "colour-symbols"};
+const std::vector<std::string> kFlags = {"colour-symbols"};
 
 struct Screen {
     const char* name;
@@ -113,7 +114,7 @@ int renderCommand(const std::vector<std::string>& args) {
     std::string unknown = CommandLine::unknownOption(args, kOptions);
     if (!unknown.empty()) return usage("unknown option --" + unknown);
     std::string error;
-    auto cl = CommandLine::parse(args, {}, error);
+    auto cl = CommandLine::parse(args, kFlags, error);
     if (!cl) return usage(error);
     if (!cl->positional().empty()) return usage("unexpected argument " + cl->positional()[0]);
     if (cl->has("screen") == cl->has("level")) return usage("give either --screen or --level");
@@ -156,6 +157,7 @@ int renderCommand(const std::vector<std::string>& args) {
     options.setResources(cl->get("res"));
     options.frameWidth = static_cast<float>(width);
     options.frameHeight = static_cast<float>(height);
+    options.colourSymbols = cl->has("colour-symbols");
     HeadlessGame game(options);
     if (!game.booted()) return cannot(game.error());
 

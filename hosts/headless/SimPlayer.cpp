@@ -18,6 +18,7 @@
 #include "game/board/GameData.h"
 #include "game/board/GameLayer.h"
 #include "game/board/LittleCat.h"
+#include "game/board/ShotRules.h"
 #include "game/board/Tutorial.h"
 #include "game/bridge/qzGameAdTypes.h"
 #include "game/bridge/qzGameJavaCallControl.h"
@@ -31,7 +32,6 @@ namespace pipwick {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kAimReach = 300.f;
 // A shot whose touch fires nothing this many frames in a row is given up.
 constexpr int kMaxRefusals = 600;
 constexpr double kPi = 3.14159265358979323846;
@@ -396,10 +396,7 @@ bool playLevel(const SimOptions& options, qzGameRecordingHost& host, SimResult& 
             } else if (shot.swap) {
                 if (!tapWidget("swapBtn")) layer->swap(nullptr, 2);
             } else {
-                double radians = shot.angle * kPi / 180;
-                pw::Vec2 gun = layer->getGunPosition();
-                pw::Vec2 aim(gun.x + kAimReach * static_cast<float>(std::cos(radians)),
-                             gun.y + kAimReach * static_cast<float>(std::sin(radians)));
+                pw::Vec2 aim = ShotRules::aimPointAt(layer->getGunPosition(), shot.angle);
                 record = SimShotRecord();
                 record.angle = shot.angle;
                 record.type = layer->getShootBubbleType();

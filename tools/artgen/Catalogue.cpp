@@ -19,6 +19,7 @@
 #include "tools/artgen/Sheet.h"
 #include "tools/artgen/Sounds.h"
 #include "tools/artgen/StartScreen.h"
+#include "tools/artgen/Symbols.h"
 
 namespace artgen {
 namespace {
@@ -56,6 +57,7 @@ std::vector<Job> allJobs() {
     jobs.push_back(Job{"backgrounds", writeBackgrounds});
     jobs.push_back(sheetJob("res/sheets/bubbles.json", addBubbleFrames));
     jobs.push_back(sheetJob("res/sheets/effects.json", addEffectFrames));
+    jobs.push_back(sheetJob("res/sheets/symbols.json", addSymbolFrames));
     jobs.push_back(sheetJob("res/sheets/game.json", addGameFrames));
     jobs.push_back(sheetJob("res/sheets/words.json", [](std::vector<Frame>& f) {
         addWordFrames(f);

@@ -197,11 +197,13 @@ Image sparkle(int side) {
     return img;
 }
 
+Image popBurst(int colour) {
+    return popBurst(bubbleColour(colour), 100 + colour);
+}
+
 void addEffectFrames(std::vector<Frame>& frames) {
-    for (int colour = 1; colour <= 6; ++colour) {
-        frames.push_back({"texiaog_" + std::to_string(colour) + ".png",
-                          popBurst(bubbleColour(colour), 100 + colour)});
-    }
+    for (int colour = 1; colour <= 6; ++colour)
+        frames.push_back({"texiaog_" + std::to_string(colour) + ".png", popBurst(colour)});
     for (int i = 0; i < 3; ++i) {
         frames.push_back(
             {"sandian_" + std::to_string(i) + ".png", bolt(480, 56, 300 + i, 16, 2.2f)});

@@ -14,6 +14,9 @@ namespace artgen {
 /// streak), "starCircle.png", "adsReward/unlockguang.png" (rays) and a few more.
 void addEffectFrames(std::vector<Frame>& frames);
 
+/// The pop burst of bubble colour 1 to 7.
+Image popBurst(int colour);
+
 /// Particle textures as loose pictures in res/particle/ (see docs/formats.md for the list).
 void writeParticleTextures(Output& out);
 

@@ -7,6 +7,7 @@
 #include "tools/artgen/Bubbles.h"
 #include "tools/artgen/Draw.h"
 #include "tools/artgen/Palette.h"
+#include "tools/artgen/Symbols.h"
 #include "tools/artgen/Text.h"
 
 namespace artgen {
@@ -363,6 +364,17 @@ void drawGlyph(Image& img, Glyph g, Vec c, float size) {
             glyphShape(img, note(c), size);
             if (g == Glyph::MusicOff) glyphShape(img, slash(), size, rgb(240, 60, 50));
             break;
+        case Glyph::SymbolsOn:
+        case Glyph::SymbolsOff: {
+            // Three symbols in a row, apart.
+            float r = s * 0.27f;
+            Shape three = unite(colourSymbol(2, Vec(c.x - s * 0.62f, c.y), r),
+                                colourSymbol(1, Vec(c.x, c.y), r));
+            three = unite(three, colourSymbol(3, Vec(c.x + s * 0.62f, c.y), r * 0.9f));
+            glyphShape(img, three, size);
+            if (g == Glyph::SymbolsOff) glyphShape(img, slash(), size, rgb(240, 60, 50));
+            break;
+        }
         case Glyph::SoundOn:
         case Glyph::SoundOff: {
             Vec at(c.x - s * 0.15f, c.y);

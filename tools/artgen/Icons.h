@@ -55,6 +55,8 @@ enum class Glyph {
     Like,     // a heart: rate the game
     Social,   // two figures: the game's social page
     Players,  // a game pad: the game-services sign-in
+    SymbolsOn,   // a triangle, a dot and a square: the colour-blind symbols
+    SymbolsOff,  // the same, struck through
 };
 void drawGlyph(Image& img, Glyph g, Vec c, float size);
 

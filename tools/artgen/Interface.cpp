@@ -542,6 +542,8 @@ void addCommonFrames(std::vector<Frame>& frames) {
         {"common/btn_music_off", &kButtonGrey, Glyph::MusicOff},
         {"common/btn_sound_on", &kButtonBlue, Glyph::SoundOn},
         {"common/btn_sound_off", &kButtonGrey, Glyph::SoundOff},
+        {"common/btn_symbols_on", &kButtonBlue, Glyph::SymbolsOn},
+        {"common/btn_symbols_off", &kButtonGrey, Glyph::SymbolsOff},
         {"common/btn_retry", &kButtonGreen, Glyph::Retry},
         {"common/btn_home", &kButtonBlue, Glyph::Home},
         {"common/btn_next", &kButtonGreen, Glyph::Next},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -75,7 +76,8 @@ TEST_F(DesktopRun, SaysWhenItCannotStart) {
 }
 
 // In a level, a press, a drag and a release of the mouse above the launcher fire a shot; then
-// the window is made wider and the game takes the new frame, showing the level whole.
+// the window is made wider and the level takes the new frame as a level started on it does
+// (the picture fills the window; the field's top is the window's top).
 TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
     DesktopOptions o = options(6000);
     o.level = 1;
@@ -118,8 +120,10 @@ TEST_F(DesktopRun, TheMouseShootsAndTheGameFollowsTheWindow) {
         } else if (phase == 2 && frame > resizedAt + 5) {
             pw::Size now = pw::Director::getInstance()->getFrameSize();
             pw::Director* d = pw::Director::getInstance();
-            refitted = now.width == 720 && now.height == 800 &&
-                       d->getVisibleSize() == d->getWinSize();  // the level shows whole
+            pw::Size visible = d->getVisibleSize();
+            refitted = now.width == 720 && now.height == 800 && board &&
+                       std::fabs(visible.width / visible.height - 720.f / 800) < 1e-3f &&
+                       board->getBoardTopY() == 800;
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);

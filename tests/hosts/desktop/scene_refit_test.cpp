@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "game/app/kvGameLayer.h"
 #include "game/app/kvMainControl.h"
 #include "game/app/kvPopupLayer.h"
+#include "game/board/Bubble.h"
+#include "game/board/GameLayer.h"
+#include "game/data/GameConfig.h"
+#include "hosts/desktop/DesktopEvents.h"
 #include "hosts/desktop/SceneRefit.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/support/Harness.h"
@@ -52,7 +57,7 @@ TEST(SceneRefit, TheFitFollowsTheWindowOnEveryBranch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(refitToFrame(c.width, c.height));
+        refitToFrame(c.width, c.height);
         Director* d = Director::getInstance();
         EXPECT_EQ(d->getFrameSize(), pw::Size(c.width, c.height));
         EXPECT_NEAR(d->getWinSize().width, c.design.width, 1e-3);
@@ -75,47 +80,88 @@ TEST(SceneRefit, TheLevelMapKeepsTheDesignWidth) {
     if (!kvMainControl::getInst()->toChooseScene(false, false)) GTEST_SKIP() << "no level map";
     h.step(1);
     ASSERT_NE(layerWithTag(PopupTag::kLevelMap), nullptr);
-    EXPECT_TRUE(refitToFrame(600, 800));
+    refitToFrame(600, 800);
     EXPECT_NEAR(Director::getInstance()->getWinSize().width, 480, 1e-3);
     EXPECT_NEAR(Director::getInstance()->getWinSize().height, 640, 1e-3);
 }
 
 TEST(SceneRefit, ANewFrameBeforeTheGameRunsIsOnlyTheFrame) {
     pwtest::Harness h;
-    EXPECT_TRUE(refitToFrame(300, 500));
+    refitToFrame(300, 500);
     EXPECT_EQ(Director::getInstance()->getFrameSize(), pw::Size(300, 500));
 }
 
-// While a level is played its fit stays: the same design area shows whole on the new frame,
-// the board stays where it is, and the refit comes with the next scene.
-TEST(SceneRefit, ThePlayScreenKeepsItsFitUntilTheSceneChanges) {
+// A window resized during a level: the play screen takes the fit a level started on that
+// shape has (no bars: the picture fills the window, the field's top is the window's top), and
+// a click on a bubble lands on that bubble, shape after shape.
+TEST(SceneRefit, ThePlayScreenRefitsDuringALevel) {
     pwtest::Harness h(gameOptions());
     h.bootGame();
     ASSERT_TRUE(pipwick::finishLoading(6000));
+    for (TutorialData& t : GameConfig::getInst()->tutorials)
+        t.done = true;
     std::string error;
     ASSERT_TRUE(pipwick::enterLevel(1, error)) << error;
-    h.step(2);
+    h.step(1);
     kvMainControl* control = kvMainControl::getInst();
-    pw::Node* board = control->getGameLayer();
+    auto* board = dynamic_cast<GameLayer*>(control->getGameLayer());
     ASSERT_NE(board, nullptr);
-    Vec2 boardAt = board->getPosition();
-    EXPECT_FALSE(refitToFrame(960, 800));
-    Director* d = Director::getInstance();
-    EXPECT_EQ(d->getFrameSize(), pw::Size(960, 800));
-    EXPECT_NEAR(d->getWinSize().width, 480, 1e-3);
-    EXPECT_NEAR(d->getWinSize().height, 800, 1e-3);
-    EXPECT_NEAR(d->getScaleX(), 1, 1e-3);  // the whole 800 units high, not cropped
-    EXPECT_EQ(board->getPosition(), boardAt);
-    EXPECT_EQ(control->getAutoFit()->marginX, 0);
+    for (int i = 0; i < 3000 && !board->acceptsShot(); ++i)
+        h.step(1);
+    ASSERT_TRUE(board->acceptsShot());
 
-    control->toStartScene();
-    h.step(2);
-    ASSERT_NE(layerWithTag(PopupTag::kStartLayer), nullptr);
-    EXPECT_TRUE(refitToFrame(960, 800));
-    EXPECT_NEAR(d->getWinSize().width, 960, 1e-3);
-    EXPECT_NEAR(d->getScaleX(), 1, 1e-3);
-    EXPECT_NEAR(d->getVisibleSize().height, 800, 1e-3);  // filled again, cropped top and bottom
-    EXPECT_EQ(layerWithTag(PopupTag::kStartLayer)->getPosition(), Vec2(240, 400));
+    struct Shape {
+        float width, height;
+        float boardTop;  // the field's top a level started on this shape has
+    };
+    const Shape shapes[] = {{960, 800, 800}, {360, 800, 1066.67f}, {480, 1200, 1200},
+                            {720, 800, 800}, {480, 800, 800},      {400, 900, 1080}};
+    Director* d = Director::getInstance();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)));
+        refitToFrame(shape.width, shape.height);
+        // The field follows its new area at the scroll's own pace.
+        h.step(300);
+
+        // The level start's fit for this shape: the visible area has the window's shape.
+        pw::Size visible = d->getVisibleSize();
+        EXPECT_NEAR(visible.width / visible.height, shape.width / shape.height, 1e-3);
+        EXPECT_NEAR(board->getBoardTopY(), shape.boardTop, 0.5f);
+        // The window's top edge is the field's top: nothing of the field shows above it.
+        Vec2 top = board->convertToNodeSpace(d->getVisibleOrigin() + Vec2(0, visible.height));
+        EXPECT_NEAR(top.y, board->getBoardTopY(), 0.5f);
+        const pw::Node* bar = board->getChildByName("floor");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NEAR(bar->getPositionY(), board->getBoardTopY(), 0.5f);
+
+        // Click each bubble in plain view where it is drawn: the aim lands on it.
+        DesktopEvents events;
+        events.setWindowSize(int(shape.width), int(shape.height), int(shape.width),
+                             int(shape.height));
+        pw::FrameInfo info = d->getFrameInfo();
+        int clicked = 0;
+        for (int key = 0; key < board->getCellCount() && clicked < 12; ++key) {
+            bubble* b = board->getBubble(key);
+            if (!b || b->type <= 0 || !b->getSprite() || !b->getSprite()->isVisible()) continue;
+            pw::Vec2 at = b->getSprite()->getPosition();
+            if (at.y < 300 || at.y > board->getBoardTopY() - 100) continue;
+            pw::Vec2 world = board->convertToWorldSpace(at);
+            float px = info.designOriginInPixels.x + world.x * info.scaleX;
+            float py = shape.height - (info.designOriginInPixels.y + world.y * info.scaleY);
+            if (px < 0 || py < 0 || px >= shape.width || py >= shape.height) continue;
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(std::lround(px));
+            e.button.y = int(std::lround(py));
+            events.handle(e);
+            EXPECT_LE(board->getAimPoint().distance(at), board->getBubbleDiameter() / 2)
+                << "cell " << key << " drawn at " << px << "," << py;
+            events.cancelTouch();
+            ++clicked;
+        }
+        EXPECT_GE(clicked, 6);
+    }
 }
 
 // Full-window pictures (the loading screen's, the start screen's background) are stretched to
@@ -145,12 +191,12 @@ TEST(SceneRefit, WindowPicturesTakeTheNewShape) {
         EXPECT_EQ(picture->getPosition(), Vec2(win.width / 2, win.height / 2));
     };
     for (pw::Sprite* picture : stretched("loading screen")) {
-        EXPECT_TRUE(refitToFrame(960, 800));
+        refitToFrame(960, 800);
         check(picture, 960, 800);
     }
     ASSERT_TRUE(pipwick::finishLoading(6000));
     for (pw::Sprite* picture : stretched("start screen")) {
-        EXPECT_TRUE(refitToFrame(480, 1200));
+        refitToFrame(480, 1200);
         check(picture, 480, 1200);
     }
 }
