@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "bench/bench_shot.h"
 #include "hosts/headless/GameBoot.h"
 #include "tests/game/play_fixture.h"
 
@@ -45,17 +44,9 @@ void reportSpread(benchmark::State& state, std::vector<double> frames) {
     state.counters["frames"] = static_cast<double>(frames.size());
 }
 
-void fire(GameLayer* layer, float degrees) {
-    pw::Vec2 gun = layer->getGunPosition();
-    float r = degrees * 3.14159265f / 180;
-    pw::Vec2 aim(gun.x + 300 * std::cos(r), gun.y + 300 * std::sin(r));
-    pw::Director* d = pw::Director::getInstance();
-    d->handleTouch(pw::TouchPhase::Began, 0, aim);
-    d->handleTouch(pw::TouchPhase::Ended, 0, aim);
-}
-
-// Shipped level `state.range(0)` with seed 7 and a fixed list of 30 angles; every frame that
-// starts with a shot in flight is timed (the whole frame: actions, the play screen, physics).
+// Shipped level `state.range(0)` played from seed 7 with a fixed list of 30 angles; every
+// frame that starts with a shot in flight is timed (the whole frame: actions, the play
+// screen, physics).
 void BM_LevelFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::vector<double> frames;
@@ -71,7 +62,7 @@ void BM_LevelFrames(benchmark::State& state) {
         for (TutorialData& t : GameConfig::getInst()->tutorials)
             t.done = true;
         std::string error;
-        if (!pipwick::enterLevel(level, error)) {
+        if (!pipwick::enterLevel(level, error, 7)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -82,7 +73,7 @@ void BM_LevelFrames(benchmark::State& state) {
         for (long frame = 0; layer && frame < 60L * 60 * 10 && layer->getFinishResult() == GameLayer::FINISH_NONE; ++frame) {
             if (layer->acceptsShot()) {
                 if (fired == kShots) break;
-                fire(layer, 60.f + static_cast<float>((fired++ * 37) % 61));
+                benchshot::fire(layer, 60.f + static_cast<float>((fired++ * 37) % 61));
             }
             bool inFlight = layer->isShotInFlight();
             double t0 = threadMicros();

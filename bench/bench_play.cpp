@@ -3,16 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
-#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "game/app/ColourSymbols.h"
 #include "game/app/kvMainControl.h"
 #include "game/board/GameLayer.h"
 #include "game/data/GameConfig.h"
+#include "bench/bench_shot.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
 
@@ -44,15 +43,6 @@ bool reachPlay(GameLayer* layer) {
     return layer->acceptsShot();
 }
 
-void fire(GameLayer* layer, float degrees) {
-    pw::Vec2 gun = layer->getGunPosition();
-    float r = degrees * 3.14159265f / 180;
-    pw::Vec2 aim(gun.x + 300 * std::cos(r), gun.y + 300 * std::sin(r));
-    pw::Director* d = pw::Director::getInstance();
-    d->handleTouch(pw::TouchPhase::Began, 0, aim);
-    d->handleTouch(pw::TouchPhase::Ended, 0, aim);
-}
-
 void BM_PlayFrameWithShotInFlight(benchmark::State& state) {
     pipwick::HeadlessGame::Options options;
     options.searchPaths = pipwick::resourceSearchPaths("");
@@ -79,7 +69,7 @@ void BM_PlayFrameWithShotInFlight(benchmark::State& state) {
                 layer->restart();
                 reachPlay(layer);
             }
-            fire(layer, 60.f + static_cast<float>((shot++ * 23) % 61));
+            benchshot::fire(layer, 60.f + static_cast<float>((shot++ * 23) % 61));
             state.ResumeTiming();
         }
         director->mainLoop(kFrame);

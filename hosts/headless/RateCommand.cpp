@@ -15,6 +15,7 @@
 
 #include "game/data/GameConfig.h"
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/bot/Branch.h"
 #include "hosts/headless/bot/Chart.h"
@@ -38,13 +39,7 @@ const std::vector<std::string> kOptions = {"level", "all",  "plays", "skill", "s
                                            "merge", "quiet"};
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick rate: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pipwick rate --level N|--all [--plays P] [--skill K] [--seed S] "
-                 "[--res DIR] [--jobs J] [--shard K/N] [--chart FILE.png|FILE.svg] "
-                 "[--csv FILE] [--quiet]\n"
-                 "       pipwick rate --merge FILE... [--chart FILE.png|FILE.svg] [--csv FILE]\n");
-    return 2;
+    return usageError("rate", problem);
 }
 
 int cannot(const std::string& problem) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/headless/CommandLine.h"
+#include "hosts/headless/Commands.h"
 #include "hosts/headless/GameBoot.h"
 #include "hosts/headless/SimPlayer.h"
 #include "hosts/headless/bot/Branch.h"
@@ -30,11 +31,7 @@ const std::vector<std::string> kOptions = {"level", "seed", "res",  "goal",
                                            "budget", "jobs", "quiet"};
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "pipwick solve: %s\n", problem.c_str());
-    std::fprintf(stderr,
-                 "usage: pipwick solve --level N [--seed S] [--res DIR] [--goal win|stars3] "
-                 "[--budget SECONDS] [--jobs J] [--quiet]\n");
-    return 2;
+    return usageError("solve", problem);
 }
 
 int cannot(const std::string& problem) {
