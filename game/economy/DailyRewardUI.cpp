@@ -142,13 +142,9 @@ void DailyRewardUI::initRewardItems() {
 
 void DailyRewardUI::display(float delay) {
     if (!board_) return;
-    Vec2 target = board_->getPosition();
-    target.y *= economy::popupHeight() / 800;
-    board_->setPosition(target + Vec2(0, 1.2f * board_->getContentSize().height));
     setVisible(delay <= 0);
     runAction(Sequence::create(DelayTime::create(delay), Show::create()));
-    board_->runAction(Sequence::create(DelayTime::create(delay),
-                                       EaseBackOut::create(MoveTo::create(0.3f, target))));
+    economy::slideBoardIn(board_, delay);
 }
 
 void DailyRewardUI::rewardBtnCallBack(Ref*) {

@@ -97,6 +97,15 @@ void spinForever(Node* node, float degreesPerSecond) {
     if (node) node->runAction(RepeatForever::create(RotateBy::create(1, degreesPerSecond)));
 }
 
+void slideBoardIn(Node* board, float delay) {
+    if (!board) return;
+    Vec2 target = board->getPosition();
+    target.y *= popupHeight() / 800;
+    board->setPosition(target + Vec2(0, 1.2f * board->getContentSize().height));
+    FiniteTimeAction* move = EaseBackOut::create(MoveTo::create(0.3f, target));
+    board->runAction(delay > 0 ? Sequence::create(DelayTime::create(delay), move) : move);
+}
+
 bool flyToLevelMap(Node* icon, MapIcon target) {
     kvLevelMapView* map = kvMainControl::getLevelMap();
     auto* mapNode = dynamic_cast<Node*>(map);

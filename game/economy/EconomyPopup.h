@@ -47,6 +47,9 @@ void pulseForever(pw::Node* node);
 void wobbleForever(pw::Node* node);
 /// Turns `node` forever at `degreesPerSecond`.
 void spinForever(pw::Node* node, float degreesPerSecond);
+/// A popup board's entrance: from 1.2 of its heights above its place (laid out for an 800-high
+/// screen, raised to popupHeight) down to it in 0.3 s, eased back out, after `delay` seconds.
+void slideBoardIn(pw::Node* board, float delay = 0);
 
 enum class MapIcon { Gold, Stamina };
 /// Sends `icon` (a child of any node) in one jump of 60 to the level map's gold or stamina

@@ -362,10 +362,7 @@ void kvShopLayer::refreshGiftShop() {
 
 void kvShopLayer::display(float) {
     if (displayState_ != 1 || !board_) return;
-    Vec2 target = board_->getPosition();
-    target.y *= economy::popupHeight() / 800;
-    board_->setPosition(target + Vec2(0, 1.2f * board_->getContentSize().height));
-    board_->runAction(EaseBackOut::create(MoveTo::create(0.3f, target)));
+    economy::slideBoardIn(board_);
     displayState_ = 2;
 }
 

@@ -1,6 +1,9 @@
 // Parsing pipwick's command line into a command, options and flags.
 #include "hosts/headless/CommandLine.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -116,6 +119,24 @@ std::string CommandLine::unknownOption(const std::vector<std::string>& args,
         if (std::find(known.begin(), known.end(), name) == known.end()) return name;
     }
     return "";
+}
+
+bool parseDecimal(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 24) return false;
+    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
 }
 
 }  // namespace pipwick

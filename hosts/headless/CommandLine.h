@@ -45,4 +45,8 @@ private:
     std::vector<std::string> positional_;
 };
 
+/// A strict decimal number as options and shot lists write it: an optional sign, digits with
+/// at most one point, at most 24 characters; false for anything else or a value out of range.
+bool parseDecimal(const std::string& text, double& value);
+
 }  // namespace pipwick

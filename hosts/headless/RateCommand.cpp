@@ -60,13 +60,7 @@ bool canWrite(const std::string& path) {
 }
 
 bool parseSkill(const std::string& text, double& skill) {
-    if (text.empty() || text.size() > 16 ||
-        text.find_first_not_of("0123456789.") != std::string::npos ||
-        text.find('.') != text.rfind('.') || text == ".") {
-        return false;
-    }
-    skill = std::stod(text);
-    return skill >= 0 && skill <= 1;
+    return parseDecimal(text, skill) && skill >= 0 && skill <= 1;
 }
 
 // "K/N" with 1 <= K <= N.

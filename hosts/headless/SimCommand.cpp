@@ -52,25 +52,6 @@ int cannot(const std::string& problem) {
     return 1;
 }
 
-// A strict decimal number: digits with at most one point, an optional leading minus.
-bool parseAngle(const std::string& text, double& angle) {
-    if (text.empty() || text.size() > 16) return false;
-    size_t i = text[0] == '-' ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            digits = true;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    angle = std::stod(text);
-    return true;
-}
-
 }  // namespace
 
 bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::string& error) {
@@ -93,7 +74,7 @@ bool parseShotList(const std::string& text, std::vector<SimShot>& shots, std::st
                 return false;
             }
             shot.prop = std::stoi(index);
-        } else if (!parseAngle(item, shot.angle) || shot.angle < 30 || shot.angle > 150) {
+        } else if (!parseDecimal(item, shot.angle) || shot.angle < 30 || shot.angle > 150) {
             error =
                 "each shot is an angle from 30 to 150, the word swap or prop:I, not '" + item + "'";
             return false;

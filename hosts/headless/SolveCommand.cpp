@@ -39,17 +39,6 @@ int cannot(const std::string& problem) {
     return 1;
 }
 
-// A positive decimal number of seconds.
-bool parseSeconds(const std::string& text, double& seconds) {
-    if (text.empty() || text.size() > 16 ||
-        text.find_first_not_of("0123456789.") != std::string::npos ||
-        text.find('.') != text.rfind('.') || text == ".") {
-        return false;
-    }
-    seconds = std::stod(text);
-    return std::isfinite(seconds);
-}
-
 }  // namespace
 
 int solveCommand(const std::vector<std::string>& args) {
@@ -73,7 +62,7 @@ int solveCommand(const std::vector<std::string>& args) {
     settings.goal.threeStars = goal == "stars3";
     if (cl->has("budget")) {
         double budget = 0;
-        if (!parseSeconds(cl->get("budget"), budget) || budget <= 0 || budget > kMaxBudget)
+        if (!parseDecimal(cl->get("budget"), budget) || budget <= 0 || budget > kMaxBudget)
             return usage("--budget takes a number of seconds above 0, at most 86400");
         settings.budgetSeconds = budget;
     }

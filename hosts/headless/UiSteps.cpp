@@ -19,6 +19,7 @@
 #include "game/board/GameLayer.h"
 #include "game/board/Tutorial.h"
 #include "game/screens/kvFinishLayer.h"
+#include "hosts/headless/CommandLine.h"
 #include "hosts/headless/SimPlayer.h"
 #include "hosts/headless/UiSession.h"
 
@@ -34,25 +35,6 @@ constexpr float kMaxCoordinate = 100000;
 // A tap waits this long for its widget to come in with its screen or popup.
 constexpr long kTapWaitFrames = 2 * UiSession::kFramesPerSecond;
 
-// A strict decimal number (optional sign, digits, at most one point).
-bool parseNumber(const std::string& text, double& value) {
-    if (text.empty() || text.size() > 24) return false;
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            digits = true;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(value);
-}
-
 // "X,Y,..." into exactly `count` coordinates within the design's reach.
 bool parsePoints(const std::string& arg, size_t count, std::vector<float>& out) {
     out.clear();
@@ -60,7 +42,7 @@ bool parsePoints(const std::string& arg, size_t count, std::vector<float>& out) 
     std::string item;
     while (std::getline(in, item, ',')) {
         double v = 0;
-        if (!parseNumber(item, v) || std::fabs(v) > kMaxCoordinate) return false;
+        if (!parseDecimal(item, v) || std::fabs(v) > kMaxCoordinate) return false;
         out.push_back(static_cast<float>(v));
     }
     return out.size() == count && !arg.empty() && arg.back() != ',';
@@ -331,20 +313,20 @@ const std::vector<UiStepKind>& buildKinds() {
         {"wait", "wait:SECONDS", true,
          [](const std::string& arg, std::string& error) {
              double s = 0;
-             if (parseNumber(arg, s) && s >= 0 && s <= kMaxWaitSeconds) return true;
+             if (parseDecimal(arg, s) && s >= 0 && s <= kMaxWaitSeconds) return true;
              error = "takes seconds from 0 to 3600";
              return false;
          },
          [](UiSession& session, const std::string& arg, std::string&) {
              double s = 0;
-             parseNumber(arg, s);
+             parseDecimal(arg, s);
              session.runFrames(std::lround(s * UiSession::kFramesPerSecond));
              return true;
          }},
         {"clock", "clock:+SECONDS or clock:-SECONDS", true,
          [](const std::string& arg, std::string& error) {
              double s = 0;
-             if ((arg[0] == '+' || arg[0] == '-') && parseNumber(arg, s) && s == std::floor(s) &&
+             if ((arg[0] == '+' || arg[0] == '-') && parseDecimal(arg, s) && s == std::floor(s) &&
                  std::fabs(s) <= kMaxClockMove)
                  return true;
              error = "takes +SECONDS or -SECONDS, whole seconds up to ten years";
@@ -352,7 +334,7 @@ const std::vector<UiStepKind>& buildKinds() {
          },
          [](UiSession& session, const std::string& arg, std::string&) {
              double s = 0;
-             parseNumber(arg, s);
+             parseDecimal(arg, s);
              session.moveClock(static_cast<int64_t>(s));
              return true;
          }},
@@ -386,13 +368,13 @@ const std::vector<UiStepKind>& buildKinds() {
         {"shoot", "shoot:ANGLE", true,
          [](const std::string& arg, std::string& error) {
              double a = 0;
-             if (parseNumber(arg, a) && a >= 30 && a <= 150) return true;
+             if (parseDecimal(arg, a) && a >= 30 && a <= 150) return true;
              error = "takes an angle from 30 to 150 degrees (90 is straight up)";
              return false;
          },
          [](UiSession& session, const std::string& arg, std::string& error) {
              double angle = 0;
-             parseNumber(arg, angle);
+             parseDecimal(arg, angle);
              GameLayer* layer = readyToShoot(session, error);
              if (!layer) return false;
              pw::Vec2 gun = layer->getGunPosition();
