@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/targets/FuzzRuntime.h"
 #include "fuzz/targets/FuzzTargets.h"
 #include "tests/support/TempDir.h"
 
@@ -24,6 +25,9 @@ int runInChild(const fuzz::Target& target, const std::string& bytes) {
     if (child == 0) {
         target.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         std::fflush(nullptr);
+        // The child leaves by _exit, past the clean-up at exit: it takes its folder along.
+        std::error_code ec;
+        std::filesystem::remove_all(fuzz::writableDir(), ec);
         ::_exit(0);
     }
     int status = 0;
