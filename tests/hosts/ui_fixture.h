@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "hosts/headless/Commands.h"
+#include "tests/hosts/RunPipwick.h"
 #include "tests/support/TempDir.h"
 
 namespace uitest {
@@ -28,42 +27,15 @@ struct UiRun {
     std::vector<Json::Value> lines;  // stdout, one object per line
 };
 
-inline std::string drain(int fd) {
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
 // Runs "pipwick ui ARGS", capturing both output streams.
 inline UiRun ui(const Args& args) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    char outPath[] = "/tmp/pipwick-ui-out-XXXXXX";
-    char errPath[] = "/tmp/pipwick-ui-err-XXXXXX";
-    int outFd = ::mkstemp(outPath), errFd = ::mkstemp(errPath);
-    int savedOut = ::dup(1), savedErr = ::dup(2);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
     Args full{"ui"};
     full.insert(full.end(), args.begin(), args.end());
+    pwtest::PipwickRun run = pwtest::runPipwickCaptured(full);
     UiRun r;
-    r.code = pipwick::runPipwick(full);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    r.out = drain(outFd);
-    r.err = drain(errFd);
-    ::close(outFd);
-    ::close(errFd);
-    ::unlink(outPath);
-    ::unlink(errPath);
+    r.code = run.code;
+    r.out = run.out;
+    r.err = run.err;
     std::istringstream in(r.out);
     std::string line;
     Json::CharReaderBuilder b;
